@@ -1,0 +1,177 @@
+#include "console/console.hpp"
+
+#include "console/signals.hpp"
+
+namespace {
+
+constexpr unsigned char EnterByte = 13;
+constexpr unsigned char LineFeedByte = 10;
+constexpr unsigned char BackspaceByte = 8;
+constexpr unsigned char CtrlS = 19;
+constexpr unsigned char EscByte = 27;
+constexpr unsigned char CtrlA = 1;
+constexpr unsigned char CtrlD = 4;
+constexpr unsigned char CtrlF = 6;
+
+}  // namespace
+
+Console::Console(Screen& screen, KeySource& keys, Display& display)
+    : screen_(screen), keys_(keys), display_(display) {}
+
+void Console::Changed() { display_.Changed(screen_); }
+
+void Console::Present() { display_.Present(screen_); }
+
+void Console::Break() {
+  PendingSignal = 0;
+  keys_.DiscardPending();
+  screen_.WriteText("^C\r\n");
+  Present();
+  throw ProgramExit{ExitBreakKey, "^C", false};
+}
+
+void Console::CheckSignals() {
+  int signal = PendingSignal;
+  if (signal == 0) return;
+  if (signal == SIGINT) Break();
+  PendingSignal = 0;
+  Present();
+  throw ProgramExit{ExitSignalBase + signal, "", false};
+}
+
+void Console::ClearScreen() {
+  CheckSignals();
+  screen_.ClearScreen();
+  Changed();
+}
+
+void Console::MoveCursor(std::uint8_t column, std::uint8_t row) {
+  CheckSignals();
+  screen_.MoveCursor(column, row);
+  Changed();
+}
+
+void Console::ClearToEndOfLine() {
+  CheckSignals();
+  screen_.ClearToEndOfLine();
+  Changed();
+}
+
+void Console::DeleteLine() {
+  CheckSignals();
+  screen_.DeleteLine();
+  Changed();
+}
+
+void Console::SetForeground(std::uint8_t colour) { screen_.SetForeground(colour); }
+
+void Console::SetBackground(std::uint8_t colour) { screen_.SetBackground(colour); }
+
+void Console::WriteText(std::string_view text) {
+  CheckSignals();
+  screen_.WriteText(text);
+  Changed();
+}
+
+void Console::WriteAt(std::uint8_t column, std::uint8_t row, std::string_view text) {
+  MoveCursor(column, row);
+  WriteText(text);
+}
+
+void Console::WriteCentered(std::uint8_t row, std::string_view text) {
+  Text trimmed = TrimBlanks(text);
+  // Layout arithmetic is 8-bit: a text of 80 bytes or more lands off the screen,
+  // and MoveCursor then leaves the cursor where it is.
+  auto column = static_cast<std::uint8_t>(40 - static_cast<int>(trimmed.Length() / 2));
+  WriteAt(column, row, trimmed);
+}
+
+void Console::NormalColors() {
+  SetBackground(0);
+  SetForeground(7);
+}
+
+void Console::FieldColors() {
+  SetBackground(7);
+  SetForeground(0);
+}
+
+void Console::ErrorColors() {
+  SetBackground(7);
+  SetForeground(128);
+}
+
+Key Console::NextKey() {
+  for (;;) {
+    CheckSignals();
+    Present();
+    Key key = keys_.ReadKey();
+    if (key == NoKey) continue;
+    if (key == BreakKey) Break();
+    if (key == EndOfInputKey) {
+      Present();
+      throw ProgramExit{ExitEndOfInput, "varno: the input ended before the program did", true};
+    }
+    return key;
+  }
+}
+
+Text Console::ReadLine() {
+  int length = 0;                  // n: characters in the line
+  int restorable = previousLineEnd_;  // m: the furthest position that may be put back
+  auto echo = [this](std::string_view bytes) { WriteText(bytes); };
+  auto eraseOne = [&] {
+    if (length == 0) return false;
+    echo("\b \b");
+    --length;
+    return true;
+  };
+  auto putBackOne = [&] {
+    if (length >= restorable || lineBuffer_[static_cast<std::size_t>(length + 1)] < 32) return false;
+    ++length;
+    echo(std::string_view(reinterpret_cast<const char*>(&lineBuffer_[static_cast<std::size_t>(length)]), 1));
+    return true;
+  };
+
+  for (;;) {
+    Key key = NextKey();
+    if (key >= 32) {
+      if (length < LineCapacity) {
+        ++length;
+        lineBuffer_[static_cast<std::size_t>(length)] = static_cast<unsigned char>(key);
+        echo(std::string_view(reinterpret_cast<const char*>(&lineBuffer_[static_cast<std::size_t>(length)]), 1));
+        if (length > restorable) restorable = length;
+      }
+      continue;
+    }
+    switch (key) {
+      case BackspaceByte:
+      case CtrlS:
+        eraseOne();
+        break;
+      case EscByte:
+      case CtrlA:
+        while (eraseOne()) {
+        }
+        break;
+      case CtrlD:
+        putBackOne();
+        break;
+      case CtrlF:
+        while (putBackOne()) {
+        }
+        break;
+      case EnterByte: {
+        echo("\r\n");
+        lineBuffer_[static_cast<std::size_t>(length + 1)] = EnterByte;
+        lineBuffer_[static_cast<std::size_t>(length + 2)] = LineFeedByte;
+        previousLineEnd_ = length + 2;
+        return Text(std::string_view(reinterpret_cast<const char*>(&lineBuffer_[1]), static_cast<std::size_t>(length)));
+      }
+      default:
+        break;  // every other control byte is ignored
+    }
+  }
+}
+
+void Console::WaitForEnter() { (void)ReadLine(); }

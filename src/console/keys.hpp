@@ -1,0 +1,43 @@
+// Key sources: where the console's key bytes come from. A key is a byte 0-255 or
+// one of the events below; keys without a character never reach the console.
+#pragma once
+
+#include <deque>
+#include <string_view>
+
+using Key = int;
+inline constexpr Key BreakKey = -1;       // the break key (Ctrl-C)
+inline constexpr Key EndOfInputKey = -2;  // the input is exhausted or closed
+inline constexpr Key NoKey = -3;          // woken without a key (a signal, a resize)
+
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // Waits for the next key. May return NoKey when woken by a signal.
+  virtual Key ReadKey() = 0;
+  // Throws away keys typed but not yet read (the break key does this).
+  virtual void DiscardPending() {}
+};
+
+// Keys given in advance, for tests: bytes of a string, or events. Once all are
+// read it reports the end of input.
+class ScriptedKeys : public KeySource {
+ public:
+  ScriptedKeys() = default;
+  explicit ScriptedKeys(std::string_view bytes) { Type(bytes); }
+  void Type(std::string_view bytes) {
+    for (char byte : bytes) keys_.push_back(static_cast<unsigned char>(byte));
+  }
+  void Press(Key key) { keys_.push_back(key); }
+  Key ReadKey() override {
+    if (keys_.empty()) return EndOfInputKey;
+    Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  void DiscardPending() override { keys_.clear(); }
+  std::size_t Remaining() const { return keys_.size(); }
+
+ private:
+  std::deque<Key> keys_;
+};

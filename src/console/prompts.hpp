@@ -1,0 +1,35 @@
+// The four validated prompts through which every number and yes/no answer is typed.
+// The caller writes the question; a prompt draws its field, reads a line and returns
+// only an acceptable answer. A wrong one is refused on the two rows under the field
+// and asked again. Every prompt leaves NormalColors in force.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "console/text.hpp"
+
+inline constexpr std::string_view MissingMark = ".";
+inline constexpr std::uint8_t YesNoMode = 1;  // any other mode asks for T or F
+inline constexpr std::string_view PressEnterToContinue = "Press <enter> to continue.";
+
+// An integer from low to high, returned exactly as typed, or X/x returned as MissingMark.
+void PromptIntegerOrX(Console& console, Text& answer, std::int16_t low, std::int16_t high,
+                      std::uint8_t column, std::uint8_t row);
+// An integer from low to high, returned exactly as typed.
+void PromptInteger(Console& console, Text& answer, std::int16_t low, std::int16_t high,
+                   std::uint8_t column, std::uint8_t row);
+// Y/N (mode 1) or T/F, returned as one capital letter, or X/x returned as MissingMark.
+void PromptYesNoOrX(Console& console, Text& answer, std::uint8_t mode, std::uint8_t column, std::uint8_t row);
+// Y/N (mode 1) or T/F, returned as one capital letter.
+void PromptYesNo(Console& console, Text& answer, std::uint8_t mode, std::uint8_t column, std::uint8_t row);
+
+// How the keys typed at a wait line are echoed.
+enum class WaitEcho { FieldColors, NormalColors };
+
+// The refusal pattern shared by every screen: `error` centred on `row` in ErrorColors,
+// `waitLine` centred on the next row in FieldColors, a wait for Enter, NormalColors,
+// and then both rows deleted so the rows below move up by two.
+void ShowErrorAndWait(Console& console, std::uint8_t row, std::string_view error,
+                      std::string_view waitLine, WaitEcho echo);

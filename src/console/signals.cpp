@@ -1,0 +1,21 @@
+#include "console/signals.hpp"
+
+#include <signal.h>
+
+#include <initializer_list>
+
+volatile std::sig_atomic_t PendingSignal = 0;
+
+namespace {
+
+extern "C" void RecordSignal(int number) { PendingSignal = number; }
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = RecordSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
+}

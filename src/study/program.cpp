@@ -1,0 +1,51 @@
+#include "study/program.hpp"
+
+#include "console/prompts.hpp"
+#include "study/banner.hpp"
+#include "study/settings.hpp"
+#include "study/subjects.hpp"
+
+Text FirstArgument(std::string_view commandTail) {
+  auto isSeparator = [](char byte) { return static_cast<unsigned char>(byte) <= 32; };
+  std::size_t start = 0;
+  while (start < commandTail.size() && isSeparator(commandTail[start])) ++start;
+  std::size_t end = start;
+  while (end < commandTail.size() && !isSeparator(commandTail[end])) ++end;
+  return Text(commandTail.substr(start, end - start));
+}
+
+namespace {
+
+std::uint8_t ConvertSetting(const Text& text) {
+  return static_cast<std::uint8_t>(TextToInteger(text).value);
+}
+
+}  // namespace
+
+void RunMainRoutine(Context& context, std::string_view commandTail) {
+  Console& console = context.console;
+  StudyState& state = context.state;
+
+  console.ClearScreen();
+  console.NormalColors();
+  ShowBanner(context);
+  console.WaitForEnter();
+  console.ClearScreen();
+
+  state.DefaultsName = FirstArgument(commandTail);
+  if (!state.DefaultsName.Empty()) {
+    state.UseDefaultsAnswer = "Y";
+  } else {
+    console.WriteAt(5, 10, "Do you wish to use default settings?  ");
+    PromptYesNo(console, state.UseDefaultsAnswer, YesNoMode, 43, 10);
+  }
+  // Until settings can be read from a file, both answers lead to the own settings.
+  state.UseDefaultsAnswer = "N";
+  if (state.UseDefaultsAnswer == "N") EnterOwnSettings(context);
+
+  state.StimulusCount = ConvertSetting(state.StimulusCountText);
+  state.MaxPiles = ConvertSetting(state.MaxPilesText);
+  state.MinPiles = ConvertSetting(state.MinPilesText);
+
+  RunSubjectLoop(context);
+}

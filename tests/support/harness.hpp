@@ -1,0 +1,38 @@
+// A console on a screen model with scripted keys and no terminal, and a study state:
+// type keys, call one routine, then look at the screen and the state.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "console/keys.hpp"
+#include "console/screen.hpp"
+#include "context.hpp"
+#include "state.hpp"
+
+struct Harness {
+  Screen screen;
+  ScriptedKeys keys;
+  NullDisplay display;
+  Console console{screen, keys, display};
+  StudyState state;
+  Context context{console, state};
+
+  // Queues keys; "\r" is Enter.
+  Harness& Type(std::string_view bytes) {
+    keys.Type(bytes);
+    return *this;
+  }
+  // The text of a row with trailing blanks removed.
+  std::string Row(int row) const {
+    std::string text = screen.Row(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+  // The text that starts at (column, row), `length` cells long.
+  std::string TextAt(int column, int row, std::size_t length) const {
+    return screen.Row(row).substr(static_cast<std::size_t>(column - 1), length);
+  }
+  std::uint8_t AttributeAt(int column, int row) const { return screen.At(column, row).attribute; }
+};
