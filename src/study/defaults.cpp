@@ -30,7 +30,7 @@ Text MustBeBetween(std::string_view what, std::int16_t low, std::int16_t high) {
          IntToText(high) + ".";
 }
 
-// Step 4 of a pass: reads the first line of the file that FileExists reported.
+// Reads the first line of the file DefaultsName and cuts the settings out of it.
 void ReadDefaultsFile(StudyState& state) {
   TextFile file;
   OpenForReading(file, state.DefaultsName);
