@@ -11,6 +11,9 @@
 #include "context.hpp"
 #include "state.hpp"
 
+// "r01" to "r25": the label that MarkRows writes at the start of a row.
+inline std::string RowMark(int row) { return (row < 10 ? "r0" : "r") + std::to_string(row); }
+
 struct Harness {
   Screen screen;
   ScriptedKeys keys;
@@ -22,6 +25,11 @@ struct Harness {
   // Queues keys; "\r" is Enter.
   Harness& Type(std::string_view bytes) {
     keys.Type(bytes);
+    return *this;
+  }
+  // Writes RowMark(row) in column 1 of every row, so a test can see where rows moved.
+  Harness& MarkRows() {
+    for (int row = 1; row <= Screen::Rows; ++row) console.WriteAt(1, static_cast<std::uint8_t>(row), RowMark(row));
     return *this;
   }
   // The text of a row with trailing blanks removed.
