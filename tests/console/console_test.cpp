@@ -116,17 +116,6 @@ TEST(WaitForEnter, ReadsOneLineAndLeavesTheNext) {
   EXPECT_EQ(h.console.ReadLine(), "next");
 }
 
-// Runs `action` and returns the ProgramExit it throws (code -1 when none).
-template <typename Action>
-ProgramExit ExitOf(Action action) {
-  try {
-    action();
-  } catch (const ProgramExit& exit) {
-    return exit;
-  }
-  return ProgramExit{-1, "", false};
-}
-
 TEST(BreakKey, EchoesCaretCAndEndsWith255) {
   Harness h;
   h.console.MoveCursor(5, 3);

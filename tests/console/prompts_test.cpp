@@ -108,18 +108,14 @@ TEST(Prompts, AcceptOnlyTheirAnswers) {
     Harness h;
     h.Type(c.typed + "\r");
     Text answer = "previous";
-    int exitCode = 0;
-    try {
-      Ask(h, c.prompt, answer, c.low, c.high, 10, 5);
-    } catch (const ProgramExit& exit) {
-      exitCode = exit.code;  // the keys ran out: the prompt was waiting for Enter at the refusal
-    }
+    // Refused, the prompt waits for an Enter that was never typed.
+    const int exitCode = ExitOf([&] { Ask(h, c.prompt, answer, c.low, c.high, 10, 5); }).code;
     if (c.answer.empty()) {
       EXPECT_EQ(exitCode, ExitEndOfInput) << "accepted as \"" << answer.String() << "\"";
       const int errorRow = IsLetterPrompt(c.prompt) ? 8 : 7;
       EXPECT_EQ(h.Row(errorRow), std::string(40 - c.error.size() / 2 - 1, ' ') + c.error);
     } else {
-      EXPECT_EQ(exitCode, 0);
+      EXPECT_EQ(exitCode, -1);
       EXPECT_EQ(answer.String(), c.answer);
     }
   }

@@ -14,6 +14,19 @@
 // "r01" to "r25": the label that MarkRows writes at the start of a row.
 inline std::string RowMark(int row) { return (row < 10 ? "r0" : "r") + std::to_string(row); }
 
+// Runs `action` and returns the ProgramExit it throws (code -1 when none). With scripted
+// keys a routine stops with ExitEndOfInput where it waits for a key that was not typed,
+// which freezes the screen at that point.
+template <typename Action>
+ProgramExit ExitOf(Action action) {
+  try {
+    action();
+  } catch (const ProgramExit& exit) {
+    return exit;
+  }
+  return ProgramExit{-1, "", false};
+}
+
 struct Harness {
   Screen screen;
   ScriptedKeys keys;
