@@ -22,7 +22,7 @@ TEST(Banner, ShowsLogoWelcomeAndWaitLineOnTheStartColours) {
   for (int row = 3; row <= 8; ++row) {
     const std::string text = h.Row(row);
     ASSERT_GT(text.size(), 12u) << "row " << row;
-    EXPECT_EQ(text.find_first_not_of(' ') >= 12, true) << "row " << row;
+    EXPECT_GE(text.find_first_not_of(' '), 12u) << "row " << row;
     EXPECT_LE(text.size(), 12u + 58u) << "row " << row;
     logoStartsInColumn13 = logoStartsInColumn13 || text[12] != ' ';
   }
