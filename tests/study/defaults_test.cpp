@@ -38,11 +38,11 @@ std::string Describe(const Settings& s) {
 const Settings Study{"30", "10", "3", "Y", "STUDY.DAT"};
 const std::string StudyLine = " 30 10  3 Y STUDY.DAT";
 
-// Runs `routine` until the scripted keys run out, so the screen can be looked at
-// while a question waits for its answer.
+// Runs `routine` until it waits for a key that was not typed, so the screen can be
+// looked at while a question waits for its answer.
 template <typename Routine>
 void RunUntilKeysRunOut(Harness& harness, Routine routine) {
-  EXPECT_THROW(routine(harness.context), ProgramExit);
+  EXPECT_EQ(ExitOf([&] { routine(harness.context); }).code, ExitEndOfInput);
 }
 
 // --- The line ---------------------------------------------------------------
@@ -370,13 +370,9 @@ TEST(SaveOfferFiles, WritesTheLineOnlyWhereTheExperimenterAgreed) {
 
 TEST_F(SaveOffer, AFileThatCannotBeCreatedStopsTheProgram) {
   harness.Type("Y\rNO-SUCH-DIRECTORY/S.DFT\r");
-  try {
-    OfferSaveAsDefault(harness.context);
-    FAIL() << "the save went on";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 3);
-    EXPECT_EQ(exit.message.substr(0, 17), "Runtime error 003");
-  }
+  ProgramExit exit = ExitOf([&] { OfferSaveAsDefault(harness.context); });
+  EXPECT_EQ(exit.code, 3);
+  EXPECT_EQ(exit.message.substr(0, 17), "Runtime error 003");
 }
 
 TEST_F(SaveOffer, WritesNumbersAsTheirValueAndLeavesTheTypedTexts) {

@@ -21,7 +21,7 @@ void SetStudy(StudyState& state) {
 
 TEST(MainRoutine, RunsFromTheBannerToTheLastSubject) {
   Harness h;
-  h.Type("\r" "n\r" "10\r$4\r+2\rn\r\r");
+  h.Type("\r" "n\r" "10\r$4\r+2\rn\r\r" "n\r");  // the last: no saving as defaults
   h.Type(SubjectKeys("12", "3") + "n\r");
   EXPECT_EQ(ExitOf([&] { RunMainRoutine(h.context, ""); }).code, -1);
   EXPECT_EQ(h.state.StimulusCount, 10);
