@@ -1,0 +1,40 @@
+// How a screen attribute byte (foreground 0-15, background 0-7, blink) is shown on a
+// terminal: colours in the terminal's own numbering, a colour pair that holds them, and
+// the bold, blink and reverse attributes.
+#pragma once
+
+#include <cstdint>
+
+enum class ColourMode {
+  Sixteen,     // 16 foreground colours
+  EightBold,   // 8 colours: the bright half of the foregrounds drawn bold
+  Monochrome,  // no colours (NO_COLOR, or a terminal without them)
+};
+
+struct CellStyle {
+  int foreground = -1;  // terminal colour 0-15, or -1 for none
+  int background = -1;  // terminal colour 0-7, or -1 for none
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool operator==(const CellStyle&) const = default;
+};
+
+// The terminal's number for a PC colour 0-15 (blue and red, cyan and brown swap places).
+int TerminalColour(int pcColour);
+
+// The style of `attribute` in `mode`. Without colours a light background shows as
+// reverse video, so fields stand out and error lines show reversed and blinking.
+CellStyle StyleOf(std::uint8_t attribute, ColourMode mode);
+
+// The colours a mode can show.
+int ColourCount(ColourMode mode);
+
+// The colour pair for a foreground and background (terminal colours below
+// `ColourCount`). Light grey on black is pair 0, the terminal's default pair, so all
+// pairs of 8 colours fit in 64 and those of 16 in 128.
+int ColourPair(int foreground, int background, ColourMode mode);
+
+// The best mode for a terminal with `colours` colours and `pairs` pairs; NO_COLOR or a
+// terminal without colours gives Monochrome.
+ColourMode ChooseColourMode(bool hasColours, bool noColourRequested, int colours, int pairs);
