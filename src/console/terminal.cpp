@@ -178,16 +178,19 @@ bool Terminal::Start(std::string& problem) {
   const char* noColour = std::getenv("NO_COLOR");
   const bool noColourRequested = noColour != nullptr && *noColour != '\0';
   const bool hasColours = has_colors() && !noColourRequested;
-  if (hasColours) {
-    start_color();
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  }
+  if (hasColours) start_color();
   mode_ = ChooseColourMode(hasColours, noColourRequested, hasColours ? COLORS : 0, hasColours ? COLOR_PAIRS : 0);
-  const int colours = ColourCount(mode_);
-  for (int foreground = 0; foreground < colours; ++foreground) {
-    for (int background = 0; background < 8; ++background) {
-      const int pair = ColourPair(foreground, background, mode_);
-      if (pair != 0) init_pair(static_cast<short>(pair), static_cast<short>(foreground), static_cast<short>(background));
+  pairs_ = hasColours ? COLOR_PAIRS : 0;
+  if (mode_ != ColourMode::Monochrome) {
+    if (LightGreyOnBlackIsPairZero(mode_, pairs_) || use_default_colors() != OK) {
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    }
+    const int colours = ColourCount(mode_);
+    for (int foreground = 0; foreground < colours; ++foreground) {
+      for (int background = 0; background < 8; ++background) {
+        const int pair = ColourPair(foreground, background, mode_, pairs_);
+        if (pair != 0) init_pair(static_cast<short>(pair), static_cast<short>(foreground), static_cast<short>(background));
+      }
     }
   }
 
@@ -237,7 +240,8 @@ void Terminal::PutCell(int column, int row, const Cell& cell) {
   if (style.bold) attributes |= A_BOLD;
   if (style.blink) attributes |= A_BLINK;
   if (style.reverse) attributes |= A_REVERSE;
-  const int pair = mode_ == ColourMode::Monochrome ? 0 : ColourPair(style.foreground, style.background, mode_);
+  const int pair =
+      mode_ == ColourMode::Monochrome ? 0 : ColourPair(style.foreground, style.background, mode_, pairs_);
   const wchar_t text[2] = {GlyphOf(cell.character), L'\0'};
   cchar_t character;
   setcchar(&character, text, attributes, static_cast<short>(pair), nullptr);

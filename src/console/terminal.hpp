@@ -59,6 +59,7 @@ class Terminal {
   bool tooSmall_ = false;
   bool redrawAll_ = true;
   ColourMode mode_ = ColourMode::Monochrome;
+  int pairs_ = 0;
   std::FILE* ownOutput_ = nullptr;  // /dev/tty when standard output is not the terminal
   void* session_ = nullptr;         // the ncurses SCREEN
   std::array<std::array<Cell, Screen::Columns>, Screen::Rows> drawn_{};

@@ -47,12 +47,14 @@ CellStyle StyleOf(std::uint8_t attribute, ColourMode mode) {
   return style;
 }
 
-int ColourPair(int foreground, int background, ColourMode mode) {
+bool LightGreyOnBlackIsPairZero(ColourMode mode, int pairs) { return pairs <= ColourCount(mode) * 8; }
+
+int ColourPair(int foreground, int background, ColourMode mode, int pairs) {
   const int count = ColourCount(mode);
   if (count == 0) return 0;
-  // Pair 0 cannot be defined: light grey on black takes it, and black on black
-  // takes light grey on black's place.
   const int pair = background * count + foreground;
+  if (!LightGreyOnBlackIsPairZero(mode, pairs)) return pair + 1;
+  // Light grey on black takes pair 0, and black on black light grey on black's place.
   const int defaultPair = Black * count + LightGrey;
   if (pair == defaultPair) return 0;
   if (pair == 0) return defaultPair;

@@ -30,10 +30,15 @@ CellStyle StyleOf(std::uint8_t attribute, ColourMode mode);
 // The colours a mode can show.
 int ColourCount(ColourMode mode);
 
+// True when light grey on black must be colour pair 0, the pair that cannot be defined:
+// the terminal has just enough pairs for every combination (64 for 8 colours). With more,
+// pair 0 stays the terminal's own colours, which are cheaper to return to after each
+// update, and light grey on black gets a pair of its own.
+bool LightGreyOnBlackIsPairZero(ColourMode mode, int pairs);
+
 // The colour pair for a foreground and background (terminal colours below
-// `ColourCount`). Light grey on black is pair 0, the terminal's default pair, so all
-// pairs of 8 colours fit in 64 and those of 16 in 128.
-int ColourPair(int foreground, int background, ColourMode mode);
+// `ColourCount`) on a terminal with `pairs` pairs; each combination has its own.
+int ColourPair(int foreground, int background, ColourMode mode, int pairs);
 
 // The best mode for a terminal with `colours` colours and `pairs` pairs; NO_COLOR or a
 // terminal without colours gives Monochrome.

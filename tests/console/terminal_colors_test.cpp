@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "console/screen.hpp"
@@ -36,18 +37,34 @@ TEST(StyleOf, ShowsTheProgramsColourSchemesInEveryMode) {
 }
 
 TEST(ColourPair, GivesEachColourCombinationItsOwnPairWithinTheTerminalsPairs) {
-  for (ColourMode mode : {ColourMode::Sixteen, ColourMode::EightBold}) {
-    const int colours = ColourCount(mode);
+  struct Case {
+    ColourMode mode;
+    int pairs;
+    bool lightGreyOnBlackIsPairZero;
+  };
+  const Case cases[] = {
+      {ColourMode::EightBold, 64, true},
+      {ColourMode::EightBold, 65, false},
+      {ColourMode::Sixteen, 128, true},
+      {ColourMode::Sixteen, 256, false},
+      {ColourMode::Sixteen, 65536, false},
+  };
+  for (const auto& testCase : cases) {
+    const int colours = ColourCount(testCase.mode);
+    const int firstPair = testCase.lightGreyOnBlackIsPairZero ? 0 : 1;
+    EXPECT_EQ(LightGreyOnBlackIsPairZero(testCase.mode, testCase.pairs), testCase.lightGreyOnBlackIsPairZero);
     std::set<int> pairs;
     for (int foreground = 0; foreground < colours; ++foreground) {
       for (int background = 0; background < 8; ++background) {
-        const int pair = ColourPair(foreground, background, mode);
+        const int pair = ColourPair(foreground, background, testCase.mode, testCase.pairs);
         EXPECT_TRUE(pairs.insert(pair).second) << foreground << " on " << background;
-        EXPECT_GE(pair, 0);
-        EXPECT_LT(pair, colours * 8) << "fits a terminal with " << colours * 8 << " pairs";
+        EXPECT_GE(pair, firstPair) << "pair 0 is the terminal's own unless it must be light grey on black";
+        EXPECT_LT(pair, std::min(testCase.pairs, colours * 8 + 1)) << testCase.pairs << " pairs";
       }
     }
-    EXPECT_EQ(ColourPair(7, 0, mode), 0) << "light grey on black is the default pair";
+    if (testCase.lightGreyOnBlackIsPairZero) {
+      EXPECT_EQ(ColourPair(7, 0, testCase.mode, testCase.pairs), 0) << testCase.pairs << " pairs";
+    }
   }
 }
 
