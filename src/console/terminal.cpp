@@ -207,8 +207,8 @@ void Terminal::Stop() {
     endwin();
     delscreen(static_cast<SCREEN*>(session_));
     session_ = nullptr;
-    SetHandler(SIGWINCH, SIG_DFL, 0);
   }
+  SetHandler(SIGWINCH, SIG_DFL, 0);
   if (ownOutput_ != nullptr) {
     std::fclose(ownOutput_);
     ownOutput_ = nullptr;

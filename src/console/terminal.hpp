@@ -82,7 +82,7 @@ class TerminalDisplay : public Display {
 
 // Keys typed on the terminal, decoded by KeyDecoder. Returns NoKey when a signal or a
 // resize wakes it, so that the console acts on it. While the terminal is too small,
-// typed keys are dropped, all but the break key.
+// typed keys are dropped, all but the break key. Made once the terminal has started.
 class TerminalKeys : public KeySource {
  public:
   explicit TerminalKeys(const Terminal& terminal) : terminal_(terminal), decoder_(terminal.Utf8()) {}

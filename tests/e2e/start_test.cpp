@@ -245,6 +245,14 @@ TEST(Resize, ASmallTerminalAsksToBeEnlargedAndTheScreenComesBackWhole) {
   EXPECT_TRUE(Reach(terminal, "(min. of 2; max. of 12)?", 4));
 }
 
+TEST(Resize, AProgramStartedOnASmallTerminalWaitsForItToGrow) {
+  PtyTerminal terminal(LaunchOptions{.columns = 60, .rows = 20});
+  ASSERT_TRUE(Reach(terminal, "at least 80"));
+  terminal.Resize(80, 25);
+  EXPECT_TRUE(Reach(terminal, "    Press <enter> to continue.", 23));
+  EXPECT_TRUE(Reach(terminal, "Welcome to VARNO, Version 2.0", 11));
+}
+
 TEST(Exit, BreakKeyEndsWith255AndItsCaretCStaysVisible) {
   PtyTerminal terminal;
   ASSERT_TRUE(ReachStimuliQuestion(terminal));
