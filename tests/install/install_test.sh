@@ -23,10 +23,12 @@ listing() { (cd "$1" && find . -type f -printf '%m %P\n' | sort); }
 
 # Manual pages: groff reports every problem it sees on standard error.
 lint_manual_page() {
-  local warnings
+  local warnings name
   warnings=$(zcat "$1" | groff -ww -man -z 2>&1) || fail "groff failed on $1"
   [ -z "$warnings" ] || fail "groff warns about $1: $warnings"
-  zcat "$1" | grep -q "^$(basename "$1" .1.gz) \\\\- " || fail "$1 has no NAME line for $(basename "$1" .1.gz)"
+  # whatis and apropos read the line after .SH NAME: "program \- what it does".
+  name=$(basename "$1" .1.gz)
+  zcat "$1" | sed -n '/^\.SH NAME/{n;s/\\-/-/g;p;q}' | grep -q "^$name - ." || fail "$1 has no NAME line for $name"
 }
 
 # --- cmake --install into a fresh prefix -------------------------------------------
