@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "pty_terminal.hpp"
@@ -28,7 +30,8 @@ const std::string StimuliError = "Your response must be an integer between 5 and
   return Reach(terminal, StimuliQuestion, 1);
 }
 
-// The rest of the own settings: 10 stimuli, 2 to 4 piles, unranked, the default data set.
+// The rest of the own settings: 10 stimuli, 2 to 4 piles, unranked, the default data set,
+// not saved as defaults.
 ::testing::AssertionResult EnterSettings(PtyTerminal& terminal) {
   terminal.Send("10\r");
   if (auto reached = Reach(terminal, "(min. of 2; max. of 10)?", 4); !reached) return reached;
@@ -39,6 +42,8 @@ const std::string StimuliError = "Your response must be an integer between 5 and
   terminal.Send("N\r");
   if (auto reached = Reach(terminal, "DOS file name):  VARNO.DAT", 12); !reached) return reached;
   terminal.Send("\r");
+  if (auto reached = Reach(terminal, "Do you wish to save these settings as default?", 14); !reached) return reached;
+  terminal.Send("N\r");
   return Reach(terminal, "Enter subject number/id", 8);
 }
 
@@ -92,6 +97,56 @@ TEST(Start, TakesTheSettingsAndTwoSubjectsAndEndsWithZeroOnN) {
   }
   EXPECT_TRUE(EndsWith(terminal, 0));
   EXPECT_TRUE(LeftUsable(terminal));
+}
+
+// Settings saved as a defaults file come back when the file is named on the command line:
+// no question about defaults, the file's settings shown at once and used for the subject.
+TEST(Start, SavedDefaultsNamedOnTheCommandLineGiveTheSameStudy) {
+  TemporaryDirectory directory;
+  {
+    PtyTerminal terminal(LaunchOptions{.directory = directory.Path()});
+    ASSERT_TRUE(ReachStimuliQuestion(terminal));
+    terminal.Send("30\r");
+    ASSERT_TRUE(Reach(terminal, "(min. of 2; max. of 25)?", 4));
+    terminal.Send("010\r");
+    ASSERT_TRUE(Reach(terminal, "(min. of 2; max. of 10)?", 7));
+    terminal.Send("3\r");
+    ASSERT_TRUE(Reach(terminal, "Are the piles ranked for similarity (Y/N)?", 9));
+    terminal.Send("y\r");
+    ASSERT_TRUE(Reach(terminal, "DOS file name):  VARNO.DAT", 12));
+    terminal.Send("study.dat\r");
+    ASSERT_TRUE(Reach(terminal, "Do you wish to save these settings as default?", 14));
+    terminal.Send("Y\r");
+    ASSERT_TRUE(Reach(terminal, "Enter a filename for these settings:  VARNO.DFT", 15));
+    terminal.Send("study.dft\r");
+    ASSERT_TRUE(Reach(terminal, "Enter subject number/id", 8));
+    terminal.Send("\x03");
+    ASSERT_TRUE(EndsWith(terminal, 255));
+  }
+  std::ifstream file(directory.Path() + "/study.dft", std::ios::binary);
+  const std::string saved{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(saved, " 30 10  3 Y STUDY.DAT\r\n");
+
+  PtyTerminal terminal(LaunchOptions{.arguments = {"study.dft"}, .directory = directory.Path()});
+  ASSERT_TRUE(Reach(terminal, "Welcome to VARNO, Version 2.0", 11));
+  terminal.Send("\r");
+  ASSERT_TRUE(Reach(terminal, "Number of Stimuli           = 30", 9));
+  EXPECT_EQ(terminal.Row(10), "      Maximum number of piles     = 10");
+  EXPECT_EQ(terminal.Row(13), "      Output dataset              = STUDY.DAT");
+  EXPECT_FALSE(terminal.Shows("Do you wish to use default settings?"));
+  ASSERT_TRUE(Reach(terminal, "Do you wish to continue and enter data using these defaults?", 15));
+  terminal.Send("Y\r");
+  ASSERT_TRUE(Reach(terminal, "Enter subject number/id", 8));
+  terminal.Send("7\r");
+  ASSERT_TRUE(Reach(terminal, "How many piles did subject 7 make?", 11));
+  terminal.Send("11\r");
+  ASSERT_TRUE(Reach(terminal, "Your response must be an integer between 3 and 10.", 13));
+  terminal.Send("\r");
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Row(13).empty(); })) << terminal.Dump();
+  terminal.Send("10\r");
+  ASSERT_TRUE(Reach(terminal, "Do you wish to enter more data (Y/N)?", 8));
+  terminal.Send("N\r");
+  EXPECT_TRUE(EndsWith(terminal, 0));
 }
 
 struct LookCase {
