@@ -5,6 +5,7 @@
 #include <termios.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -99,6 +100,23 @@ TEST(Start, TakesTheSettingsAndTwoSubjectsAndEndsWithZeroOnN) {
   EXPECT_TRUE(LeftUsable(terminal));
 }
 
+// One answer of a conversation: the keys typed, then the text awaited on its row.
+struct Exchange {
+  std::string keys;
+  std::string text;
+  int row;
+};
+
+::testing::AssertionResult Converse(PtyTerminal& terminal, std::initializer_list<Exchange> exchanges) {
+  for (const Exchange& exchange : exchanges) {
+    terminal.Send(exchange.keys);
+    if (auto reached = Reach(terminal, exchange.text, exchange.row); !reached) {
+      return reached << "\nafter typing \"" << exchange.keys << "\"";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // Settings saved as a defaults file come back when the file is named on the command line:
 // no question about defaults, the file's settings shown at once and used for the subject.
 TEST(Start, SavedDefaultsNamedOnTheCommandLineGiveTheSameStudy) {
@@ -106,20 +124,13 @@ TEST(Start, SavedDefaultsNamedOnTheCommandLineGiveTheSameStudy) {
   {
     PtyTerminal terminal(LaunchOptions{.directory = directory.Path()});
     ASSERT_TRUE(ReachStimuliQuestion(terminal));
-    terminal.Send("30\r");
-    ASSERT_TRUE(Reach(terminal, "(min. of 2; max. of 25)?", 4));
-    terminal.Send("010\r");
-    ASSERT_TRUE(Reach(terminal, "(min. of 2; max. of 10)?", 7));
-    terminal.Send("3\r");
-    ASSERT_TRUE(Reach(terminal, "Are the piles ranked for similarity (Y/N)?", 9));
-    terminal.Send("y\r");
-    ASSERT_TRUE(Reach(terminal, "DOS file name):  VARNO.DAT", 12));
-    terminal.Send("study.dat\r");
-    ASSERT_TRUE(Reach(terminal, "Do you wish to save these settings as default?", 14));
-    terminal.Send("Y\r");
-    ASSERT_TRUE(Reach(terminal, "Enter a filename for these settings:  VARNO.DFT", 15));
-    terminal.Send("study.dft\r");
-    ASSERT_TRUE(Reach(terminal, "Enter subject number/id", 8));
+    ASSERT_TRUE(Converse(terminal, {{"30\r", "(min. of 2; max. of 25)?", 4},
+                                    {"010\r", "(min. of 2; max. of 10)?", 7},  // saved as 10
+                                    {"3\r", "Are the piles ranked for similarity (Y/N)?", 9},
+                                    {"y\r", "DOS file name):  VARNO.DAT", 12},
+                                    {"study.dat\r", "Do you wish to save these settings as default?", 14},
+                                    {"Y\r", "Enter a filename for these settings:  VARNO.DFT", 15},
+                                    {"study.dft\r", "Enter subject number/id", 8}}));
     terminal.Send("\x03");
     ASSERT_TRUE(EndsWith(terminal, 255));
   }
@@ -129,22 +140,17 @@ TEST(Start, SavedDefaultsNamedOnTheCommandLineGiveTheSameStudy) {
 
   PtyTerminal terminal(LaunchOptions{.arguments = {"study.dft"}, .directory = directory.Path()});
   ASSERT_TRUE(Reach(terminal, "Welcome to VARNO, Version 2.0", 11));
-  terminal.Send("\r");
-  ASSERT_TRUE(Reach(terminal, "Number of Stimuli           = 30", 9));
+  ASSERT_TRUE(Converse(terminal, {{"\r", "Number of Stimuli           = 30", 9}}));
   EXPECT_EQ(terminal.Row(10), "      Maximum number of piles     = 10");
   EXPECT_EQ(terminal.Row(13), "      Output dataset              = STUDY.DAT");
   EXPECT_FALSE(terminal.Shows("Do you wish to use default settings?"));
   ASSERT_TRUE(Reach(terminal, "Do you wish to continue and enter data using these defaults?", 15));
-  terminal.Send("Y\r");
-  ASSERT_TRUE(Reach(terminal, "Enter subject number/id", 8));
-  terminal.Send("7\r");
-  ASSERT_TRUE(Reach(terminal, "How many piles did subject 7 make?", 11));
-  terminal.Send("11\r");
-  ASSERT_TRUE(Reach(terminal, "Your response must be an integer between 3 and 10.", 13));
+  ASSERT_TRUE(Converse(terminal, {{"Y\r", "Enter subject number/id", 8},
+                                  {"7\r", "How many piles did subject 7 make?", 11},
+                                  {"11\r", "Your response must be an integer between 3 and 10.", 13}}));
   terminal.Send("\r");
   ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Row(13).empty(); })) << terminal.Dump();
-  terminal.Send("10\r");
-  ASSERT_TRUE(Reach(terminal, "Do you wish to enter more data (Y/N)?", 8));
+  ASSERT_TRUE(Converse(terminal, {{"10\r", "Do you wish to enter more data (Y/N)?", 8}}));
   terminal.Send("N\r");
   EXPECT_TRUE(EndsWith(terminal, 0));
 }
