@@ -14,19 +14,9 @@
 
 #include "support/harness.hpp"
 #include "support/scratch_directory.hpp"
+#include "support/stops.hpp"
 
 namespace {
-
-// Runs `action`, which must end the program, and returns how it ended.
-ProgramExit StopOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ProgramExit& stop) {
-    return stop;
-  }
-  ADD_FAILURE() << "the program did not stop";
-  return {};
-}
 
 std::vector<std::string> ReadLines(const std::string& path, int count) {
   TextFile file;
@@ -246,22 +236,6 @@ TEST(RuntimeErrorStop, NamesEachCheckingPlaceByItsOwnFixedLocation) {
   EXPECT_NE(failAt(0), failAt(1));
   EXPECT_EQ(failAt(0), failAt(0));
 }
-
-// Lowers a resource limit for the life of the object.
-class LoweredLimit {
- public:
-  LoweredLimit(int resource, rlim_t soft) : resource_(resource) {
-    ::getrlimit(resource_, &saved_);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = soft;
-    ::setrlimit(resource_, &lowered);
-  }
-  ~LoweredLimit() { ::setrlimit(resource_, &saved_); }
-
- private:
-  int resource_;
-  rlimit saved_{};
-};
 
 TEST(IoStatus, EachFailureStopsWithItsNumberAndLeavesTheFileAsItWas) {
   ScratchDirectory directory;
