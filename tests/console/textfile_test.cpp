@@ -14,7 +14,7 @@
 
 #include "support/harness.hpp"
 #include "support/scratch_directory.hpp"
-#include "support/stops.hpp"
+#include "support/lowered_limit.hpp"
 
 namespace {
 
@@ -216,7 +216,7 @@ TEST(RuntimeErrorStop, WritesTheNumberInThreeDigitsAndExitsWithIt) {
     const char* digits;
   };
   for (const Case& test : {Case{2, 2, "002"}, Case{101, 101, "101"}, Case{300, 44, "044"}}) {
-    ProgramExit stop = StopOf([&] { RuntimeErrorStop(test.number); });
+    ProgramExit stop = ExitOf([&] { RuntimeErrorStop(test.number); });
     EXPECT_EQ(stop.code, test.exitCode);
     EXPECT_FALSE(stop.toStandardError);
     EXPECT_TRUE(std::regex_match(stop.message,
@@ -227,7 +227,7 @@ TEST(RuntimeErrorStop, WritesTheNumberInThreeDigitsAndExitsWithIt) {
 
 TEST(RuntimeErrorStop, NamesEachCheckingPlaceByItsOwnFixedLocation) {
   auto failAt = [](int site) {
-    return StopOf([site] {
+    return ExitOf([site] {
       TextFile file;
       if (site == 0) OpenForReading(file, "/nonexistent-varno/a");
       if (site == 1) OpenForReading(file, "/nonexistent-varno/a");
@@ -274,7 +274,7 @@ TEST(IoStatus, EachFailureStopsWithItsNumberAndLeavesTheFileAsItWas) {
        4},
   };
   for (const Case& test : cases) {
-    ProgramExit stop = StopOf(test.action);
+    ProgramExit stop = ExitOf(test.action);
     EXPECT_EQ(stop.code, test.number) << test.what << ": " << stop.message;
     char digits[4];
     std::snprintf(digits, sizeof digits, "%03d", test.number);
@@ -291,7 +291,7 @@ TEST(IoStatus, AFileThatCannotGrowStopsWith101) {
   ProgramExit stop;
   {
     LoweredLimit limit(RLIMIT_FSIZE, 4096);
-    stop = StopOf([&] {
+    stop = ExitOf([&] {
       TextFile file;
       OpenForAppending(file, directory.Path("data.txt"));
       AppendGuard guard(file);

@@ -14,7 +14,7 @@
 #include "console/signals.hpp"
 #include "support/harness.hpp"
 #include "support/scratch_directory.hpp"
-#include "support/stops.hpp"
+#include "support/lowered_limit.hpp"
 
 namespace {
 
@@ -188,7 +188,7 @@ TEST(SaveProximity, ASignalDuringTheSaveLeavesNoPartOfTheBlock) {
     Harness harness;
     SetSubject(harness.state, directory.Path("VARNO.DAT"), "12", 2, Square(225, 222));
     SignalAtChange(harness, 2L * 225 * 199 + 10, test.signal);  // in row 200
-    ProgramExit stop = StopOf([&] { SaveRankedProximity(harness.context); });
+    ProgramExit stop = ExitOf([&] { SaveRankedProximity(harness.context); });
     PendingSignal = 0;
     EXPECT_EQ(stop.code, test.exitCode);
     EXPECT_EQ(directory.Read("VARNO.DAT"), before) << "signal " << test.signal;
@@ -200,7 +200,7 @@ TEST(SaveProximity, ABreakDuringTheFirstSaveLeavesTheNewDataSetEmpty) {
   Harness harness;
   SetSubject(harness.state, directory.Path("VARNO.DAT"), "12", 2, Square(225, 1));
   SignalAtChange(harness, 2L * 225 * 199 + 10, SIGINT);  // in row 200
-  EXPECT_EQ(StopOf([&] { SaveUnrankedProximity(harness.context); }).code, 255);
+  EXPECT_EQ(ExitOf([&] { SaveUnrankedProximity(harness.context); }).code, 255);
   PendingSignal = 0;
   EXPECT_EQ(directory.Read("VARNO.DAT"), "");
 }
@@ -234,7 +234,7 @@ TEST(SaveProximity, AFailedWriteStopsWith101AndLeavesTheDataSetAsItWas) {
   ProgramExit stop;
   {
     LoweredLimit limit(RLIMIT_FSIZE, 50000);  // the block of 225 ranked stimuli is about 100 KiB
-    stop = StopOf([&] { SaveRankedProximity(harness.context); });
+    stop = ExitOf([&] { SaveRankedProximity(harness.context); });
   }
   std::signal(SIGXFSZ, saved);
   EXPECT_EQ(stop.code, 101) << stop.message;
@@ -256,7 +256,7 @@ TEST(SaveProximity, FailuresToOpenStopWithTheirNumbers) {
   for (const Case& test : cases) {
     Harness harness;
     SetSubject(harness.state, test.name, "12", 2, UnrankedExample);
-    EXPECT_EQ(StopOf([&] { SaveUnrankedProximity(harness.context); }).code, test.number) << test.name;
+    EXPECT_EQ(ExitOf([&] { SaveUnrankedProximity(harness.context); }).code, test.number) << test.name;
   }
 }
 

@@ -40,3 +40,21 @@ class ScratchDirectory {
  private:
   std::filesystem::path path_;
 };
+
+// Makes `directory` the current directory for the life of the object, for routines
+// that work with names relative to it.
+class InDirectory {
+ public:
+  explicit InDirectory(const ScratchDirectory& directory) : saved_(std::filesystem::current_path()) {
+    std::filesystem::current_path(directory.Path(""));
+  }
+  ~InDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(saved_, ignored);
+  }
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
+ private:
+  std::filesystem::path saved_;
+};

@@ -1,24 +1,7 @@
-// Helpers for tests of the ways the program ends: catching the ProgramExit of an
-// action, and lowering a resource limit for a while.
+// Lowering a resource limit for a while, to make a file operation fail for real.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <sys/resource.h>
-
-#include <functional>
-
-#include "console/console.hpp"
-
-// Runs `action`, which must end the program, and returns how it ended.
-inline ProgramExit StopOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ProgramExit& stop) {
-    return stop;
-  }
-  ADD_FAILURE() << "the program did not stop";
-  return {};
-}
 
 // Lowers the soft limit of a resource (RLIMIT_FSIZE, RLIMIT_NOFILE) for the life of the object.
 class LoweredLimit {
