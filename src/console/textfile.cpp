@@ -303,9 +303,14 @@ void OpenForAppending(TextFile& file, std::string_view name, WhenMissing whenMis
   if (file.target_ != TextFile::Target::File) return;
   int descriptor = file.descriptor_;
 
-  while (::flock(descriptor, LOCK_EX) != 0) {
-    if (errno != EINTR) file.Fail(IoStatus(errno), where);
-    file.Interrupted();
+  if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) file.Fail(IoStatus(errno), where);
+    // Another program holds the lock: show the screen as it stands while we wait.
+    if (file.console_ != nullptr) file.console_->Present();
+    while (::flock(descriptor, LOCK_EX) != 0) {
+      if (errno != EINTR) file.Fail(IoStatus(errno), where);
+      file.Interrupted();
+    }
   }
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) file.Fail(IoStatus(errno), where);
