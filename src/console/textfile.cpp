@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -116,13 +115,12 @@ int TextFile::Release() {
   target_ = Target::None;
   descriptor_ = -1;
   ownsDescriptor_ = false;
-  used_ = 0;
-  room_ = 0;
+  next_ = limit_ = nullptr;
   return error;
 }
 
 void TextFile::Fail(std::uint16_t status, const std::source_location& where) {
-  room_ = 0;  // nothing more is collected on the way out
+  limit_ = next_;  // nothing more is collected on the way out
   RuntimeErrorStop(status, where);
 }
 
@@ -164,9 +162,9 @@ void TextFile::Open(std::string_view name, int flags, FileState state, bool crea
   if (S_ISDIR(status.st_mode)) Fail(AccessDeniedStatus, where);
   target_ = S_ISREG(status.st_mode) ? Target::File : Target::Device;
   if (state == FileState::Writing && target_ == Target::File) {
-    if (!block_) block_ = std::make_unique<char[]>(BlockSize);
-    used_ = 0;
-    room_ = BlockSize;
+    if (!block_) block_.reset(new char[BlockSize]);  // not zeroed: only written bytes are read
+    next_ = block_.get();
+    limit_ = next_ + BlockSize;
   }
 }
 
@@ -189,12 +187,12 @@ void TextFile::HandOn(std::string_view bytes, const std::source_location& where)
 }
 
 void TextFile::WriteOut(const std::source_location& where) {
-  if (target_ != Target::File || used_ == 0) return;
-  std::size_t count = used_;
-  room_ = 0;
-  HandOn(std::string_view(block_.get(), count), where);
-  used_ = 0;
-  room_ = BlockSize;
+  if (target_ != Target::File || next_ == block_.get()) return;
+  std::string_view collected(block_.get(), static_cast<std::size_t>(next_ - block_.get()));
+  limit_ = next_;
+  HandOn(collected, where);
+  next_ = block_.get();
+  limit_ = next_ + BlockSize;
 }
 
 void TextFile::PutSlowly(std::string_view bytes, const std::source_location& where) {
@@ -211,11 +209,10 @@ void TextFile::PutSlowly(std::string_view bytes, const std::source_location& whe
       return;
     case Target::File:
       while (!bytes.empty()) {
-        if (room_ == 0) WriteOut(where);
-        std::size_t count = std::min(room_, bytes.size());
-        std::memcpy(block_.get() + used_, bytes.data(), count);
-        used_ += count;
-        room_ -= count;
+        if (next_ == limit_) WriteOut(where);
+        std::size_t count = std::min(static_cast<std::size_t>(limit_ - next_), bytes.size());
+        std::memcpy(next_, bytes.data(), count);
+        next_ += count;
         bytes.remove_prefix(count);
       }
       return;
@@ -306,9 +303,14 @@ void OpenForAppending(TextFile& file, std::string_view name, WhenMissing whenMis
   if (file.target_ != TextFile::Target::File) return;
   int descriptor = file.descriptor_;
 
-  while (::flock(descriptor, LOCK_EX) != 0) {
-    if (errno != EINTR) file.Fail(IoStatus(errno), where);
-    file.Interrupted();
+  if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) file.Fail(IoStatus(errno), where);
+    // Another program holds the lock: show the screen as it stands while we wait.
+    if (file.console_ != nullptr) file.console_->Present();
+    while (::flock(descriptor, LOCK_EX) != 0) {
+      if (errno != EINTR) file.Fail(IoStatus(errno), where);
+      file.Interrupted();
+    }
   }
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) file.Fail(IoStatus(errno), where);
@@ -362,12 +364,6 @@ Text ReadFileLine(TextFile& file, const std::source_location& where) {
     if (file.Peek(where) == LineFeed) ++file.readPosition_;
   }
   return Text(std::string_view(line, length));
-}
-
-void WriteNumber(TextFile& file, std::int32_t n, std::int16_t width, const std::source_location& where) {
-  char digits[12];
-  auto result = std::to_chars(digits, digits + sizeof digits, n);
-  WriteField(file, std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)), width, where);
 }
 
 void CloseFile(TextFile& file, const std::source_location& where) {

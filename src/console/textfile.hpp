@@ -86,11 +86,11 @@ class TextFile {
 
   // Appends bytes to the output. The common case, room in the block, is a copy.
   void Put(std::string_view bytes, const std::source_location& where) {
-    if (room_ != 0 && bytes.size() <= room_) {
-      char* destination = block_.get() + used_;
+    // One compare: an empty text (size - 1 wraps) and a file without room go slowly.
+    if (bytes.size() - 1 < static_cast<std::size_t>(limit_ - next_)) {
+      char* destination = next_;
       for (char byte : bytes) *destination++ = byte;
-      used_ += bytes.size();
-      room_ -= bytes.size();
+      next_ = destination;
       return;
     }
     PutSlowly(bytes, where);
@@ -131,11 +131,12 @@ class TextFile {
   std::size_t readEnd_ = 0;
   bool atEnd_ = false;
 
-  // Writing to a file: the block of 128-byte buffers, the bytes used and the room left.
-  // room_ stays 0 whenever output must not be collected, so Put takes the slow path.
+  // Writing to a file: the block of 128-byte buffers, where the next byte goes and the
+  // block's end. Both stay equal whenever output must not be collected, so Put takes
+  // the slow path.
   std::unique_ptr<char[]> block_;
-  std::size_t used_ = 0;
-  std::size_t room_ = 0;
+  char* next_ = nullptr;
+  char* limit_ = nullptr;
 };
 
 // True when `name` (its first 79 bytes) opens as an existing file for reading and
@@ -206,6 +207,19 @@ inline void WriteField(TextFile& file, std::string_view text, std::int16_t width
     file.PutBlanks(static_cast<std::size_t>(width) - text.size(), where);
   }
   file.Put(text, where);
+}
+
+inline void WriteNumber(TextFile& file, std::int32_t n, std::int16_t width, const std::source_location& where) {
+  char digits[11];
+  char* const end = digits + sizeof digits;
+  char* start = end;
+  std::uint32_t magnitude = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+  do {
+    *--start = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (n < 0) *--start = '-';
+  WriteField(file, std::string_view(start, static_cast<std::size_t>(end - start)), width, where);
 }
 
 inline void EndLine(TextFile& file, const std::source_location& where) { file.Put("\r\n", where); }

@@ -1,6 +1,7 @@
 #include "study/program.hpp"
 
 #include "console/prompts.hpp"
+#include "proximity/writers.hpp"
 #include "study/banner.hpp"
 #include "study/defaults.hpp"
 #include "study/settings.hpp"
@@ -48,5 +49,6 @@ void RunMainRoutine(Context& context, std::string_view commandTail) {
   state.MinPiles = ConvertSetting(state.MinPilesText);
   state.PileCap = PileCapOf(state.StimulusCount);
 
+  CheckDataSetWritable(context);
   RunSubjectLoop(context);
 }
