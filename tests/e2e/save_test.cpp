@@ -39,6 +39,7 @@ std::string ReadFile(const std::string& path) {
       {"(min. of 2; max. of 25)?", 7, "2\r"},
       {"Are the piles ranked for similarity (Y/N)?", 9, "Y\r"},
       {"DOS file name):  VARNO.DAT", 12, "\r"},
+      {"Do you wish to save these settings as default?", 14, "N\r"},
       {"Enter subject number/id", 8, "12\r"},
       {"How many piles did subject 12 make?", 11, "3\r"},
   };

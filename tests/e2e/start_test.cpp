@@ -140,11 +140,11 @@ TEST(Start, SavedDefaultsNamedOnTheCommandLineGiveTheSameStudy) {
 
   PtyTerminal terminal(LaunchOptions{.arguments = {"study.dft"}, .directory = directory.Path()});
   ASSERT_TRUE(Reach(terminal, "Welcome to VARNO, Version 2.0", 11));
-  ASSERT_TRUE(Converse(terminal, {{"\r", "Number of Stimuli           = 30", 9}}));
+  ASSERT_TRUE(Converse(terminal, {{"\r", "Do you wish to continue and enter data using these defaults?", 15}}));
+  EXPECT_EQ(terminal.Row(9), "      Number of Stimuli           = 30");
   EXPECT_EQ(terminal.Row(10), "      Maximum number of piles     = 10");
   EXPECT_EQ(terminal.Row(13), "      Output dataset              = STUDY.DAT");
   EXPECT_FALSE(terminal.Shows("Do you wish to use default settings?"));
-  ASSERT_TRUE(Reach(terminal, "Do you wish to continue and enter data using these defaults?", 15));
   ASSERT_TRUE(Converse(terminal, {{"Y\r", "Enter subject number/id", 8},
                                   {"7\r", "How many piles did subject 7 make?", 11},
                                   {"11\r", "Your response must be an integer between 3 and 10.", 13}}));

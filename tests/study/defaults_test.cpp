@@ -4,12 +4,14 @@
 
 #include "study/program.hpp"
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/harness.hpp"
-#include "support/temporary_directory.hpp"
+#include "support/scratch_directory.hpp"
 
 namespace {
 
@@ -159,11 +161,12 @@ const std::string Other = "  5  5  2 N OTHER.DAT\r\n";
 class DefaultsDialog : public ::testing::Test {
  protected:
   DefaultsDialog() {
-    directory.WriteFile("GOOD.DFT", Good);
-    directory.WriteFile("OTHER.DFT", Other);
-    directory.WriteFile("VARNO.DFT", Other);
+    directory.Write("GOOD.DFT", Good);
+    directory.Write("OTHER.DFT", Other);
+    directory.Write("VARNO.DFT", Other);
   }
-  TemporaryDirectory directory;
+  ScratchDirectory directory;
+  InDirectory inside{directory};
   Harness harness;
 };
 
@@ -244,7 +247,7 @@ TEST_F(DefaultsDialog, ShowsTheNotFoundScreen) {
 }
 
 TEST_F(DefaultsDialog, ReadsOnlyTheFirstLineCutTo255Characters) {
-  directory.WriteFile("LONG.DFT", " 30 10  3 Y " + std::string(300, 'A') + "\r\n 40 10  3 Y SECOND\r\n");
+  directory.Write("LONG.DFT", " 30 10  3 Y " + std::string(300, 'A') + "\r\n 40 10  3 Y SECOND\r\n");
   harness.state.DefaultsName = "LONG.DFT";
   harness.Type("Y\r");
   RunDefaultsDialog(harness.context);
@@ -272,7 +275,7 @@ TEST_F(DefaultsDialog, RefusesInvalidFilesOfEveryKind) {
   };
   for (const auto& c : cases) {
     Harness h;
-    directory.WriteFile("BAD.DFT", c.content);
+    directory.Write("BAD.DFT", c.content);
     h.state.DefaultsName = "BAD.DFT";
     RunUntilKeysRunOut(h, RunDefaultsDialog);
     SCOPED_TRACE(c.content);
@@ -320,7 +323,7 @@ TEST_F(DefaultsDialog, StartUpTakesSettingsFromTheFile) {
 }
 
 TEST_F(DefaultsDialog, StartUpWithAnInvalidFileLeadsToOwnSettings) {
-  directory.WriteFile("BAD.DFT", "300 10  3 Y S.DAT\r\n");
+  directory.Write("BAD.DFT", "300 10  3 Y S.DAT\r\n");
   harness.Type("\rY\r");
   RunUntilKeysRunOut(harness, [](Context& context) { RunMainRoutine(context, "BAD.DFT"); });
   EXPECT_EQ(harness.TextAt(5, 1, 30), "How many stimuli do you have (");
@@ -331,7 +334,8 @@ TEST_F(DefaultsDialog, StartUpWithAnInvalidFileLeadsToOwnSettings) {
 class SaveOffer : public ::testing::Test {
  protected:
   SaveOffer() { Store(harness.state, Study); }
-  TemporaryDirectory directory;
+  ScratchDirectory directory;
+  InDirectory inside{directory};
   Harness harness;
 };
 
@@ -354,16 +358,18 @@ TEST(SaveOfferFiles, WritesTheLineOnlyWhereTheExperimenterAgreed) {
        {{"OLD.DFT", old}, {"NEW.DFT", line}}},
   };
   for (const auto& c : cases) {
-    TemporaryDirectory directory;
-    directory.WriteFile("OLD.DFT", old);
+    ScratchDirectory directory;
+    InDirectory inside{directory};
+    directory.Write("OLD.DFT", old);
     Harness h;
     Store(h.state, Study);
     h.Type(c.keys);
     OfferSaveAsDefault(h.context);
     SCOPED_TRACE(c.what);
     EXPECT_EQ(h.keys.Remaining(), 0u);
-    EXPECT_EQ(directory.FileCount(), c.files.size());
-    for (const auto& [name, content] : c.files) EXPECT_EQ(directory.ReadFile(name), content) << name;
+    auto entries = std::filesystem::directory_iterator(directory.Path(""));
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(begin(entries), end(entries))), c.files.size());
+    for (const auto& [name, content] : c.files) EXPECT_EQ(directory.Read(name), content) << name;
     EXPECT_EQ(Describe(Stored(h.state)), Describe(Study));
   }
 }
@@ -379,12 +385,12 @@ TEST_F(SaveOffer, WritesNumbersAsTheirValueAndLeavesTheTypedTexts) {
   Store(harness.state, {"007", "+7", "02", "N", "S.DAT"});
   harness.Type("Y\rS.DFT\r");
   OfferSaveAsDefault(harness.context);
-  EXPECT_EQ(directory.ReadFile("S.DFT"), "  7  7  2 N S.DAT\r\n");
+  EXPECT_EQ(directory.Read("S.DFT"), "  7  7  2 N S.DAT\r\n");
   EXPECT_EQ(Describe(Stored(harness.state)), Describe(Settings{"007", "+7", "02", "N", "S.DAT"}));
 }
 
 TEST_F(SaveOffer, AsksBeforeOverwritingAnExistingFile) {
-  directory.WriteFile("OLD.DFT", "old\r\n");
+  directory.Write("OLD.DFT", "old\r\n");
   harness.Type("Y\rOLD.DFT\r");
   RunUntilKeysRunOut(harness, OfferSaveAsDefault);
   const std::string warning = "THIS FILE EXISTS!  OVERWRITE (Y/N)?";
@@ -394,11 +400,11 @@ TEST_F(SaveOffer, AsksBeforeOverwritingAnExistingFile) {
   EXPECT_EQ(harness.Row(19), "    Entering Y will overwrite the file; N will allow you to either enter");
   EXPECT_EQ(harness.TextAt(1, 20, 55), " another filename or choose not to save these settings.");
   EXPECT_EQ(harness.AttributeAt(58, 20), FieldAttribute);
-  EXPECT_EQ(directory.ReadFile("OLD.DFT"), "old\r\n");
+  EXPECT_EQ(directory.Read("OLD.DFT"), "old\r\n");
 }
 
 TEST_F(SaveOffer, DecliningRemovesTheRowsAndAsksAgain) {
-  directory.WriteFile("OLD.DFT", "old\r\n");
+  directory.Write("OLD.DFT", "old\r\n");
   harness.console.WriteAt(1, 25, "bottom");
   harness.Type("Y\rOLD.DFT\rN\r");
   RunUntilKeysRunOut(harness, OfferSaveAsDefault);

@@ -5,7 +5,7 @@
 #include "study/program.hpp"
 #include "study/settings.hpp"
 #include "support/harness.hpp"
-#include "support/temporary_directory.hpp"
+#include "support/scratch_directory.hpp"
 
 namespace {
 
@@ -58,8 +58,9 @@ TEST(MainRoutine, AsksForDefaultsOnACleanScreenWithoutAnArgument) {
 }
 
 TEST(MainRoutine, AnArgumentNamesTheDefaultsFileAndSkipsTheQuestion) {
-  TemporaryDirectory directory;
-  directory.WriteFile("My.Dft", " 30 10  3 Y STUDY.DAT\r\n");
+  ScratchDirectory directory;
+  InDirectory inside{directory};
+  directory.Write("My.Dft", " 30 10  3 Y STUDY.DAT\r\n");
   Harness h;
   h.Type("\r");
   ExitOf([&] { RunMainRoutine(h.context, " \tMy.Dft second.dft"); });
