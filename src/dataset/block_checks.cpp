@@ -21,7 +21,6 @@ enum Finding {
 };
 
 std::string Cell(int row, int column) { return "row " + std::to_string(row) + ", column " + std::to_string(column); }
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 class Checker {
  public:

@@ -20,8 +20,6 @@ enum ReaderFinding {
   UnreadableCodeFinding,
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 }  // namespace
 
 BlockReader::BlockReader(std::istream& in, std::uint64_t blocksBefore) : lines_(in), blockNumber_(blocksBefore) {}

@@ -7,8 +7,8 @@ namespace {
 
 std::string BlockSummary(const std::string& label, const Block& block) {
   std::string text = label + ": block " + std::to_string(block.number) + ", line " + std::to_string(block.firstLine) +
-                     ": subject \"" + block.subjectId + "\", ";
-  text += block.pileCount > 0 ? std::to_string(block.pileCount) + " piles" : "piles \"" + block.pileText + "\"";
+                     ": subject " + Quoted(block.subjectId) + ", ";
+  text += block.pileCount > 0 ? std::to_string(block.pileCount) + " piles" : "piles " + Quoted(block.pileText);
   if (block.rowsRead == 0) return text + ", no rows";
   text += ", " + std::string(FormName(block.form)) + ", " + std::to_string(block.stimulusCount) + " stimuli, " +
           std::to_string(block.unplacedCount) + " without a pile";

@@ -2,6 +2,13 @@
 
 namespace dataset {
 
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, '"');
+  quoted.append(text);
+  quoted += '"';
+  return quoted;
+}
+
 std::string_view ProblemLabel(ProblemKind kind) {
   switch (kind) {
     case ProblemKind::CutShort: return "block cut short";

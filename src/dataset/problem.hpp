@@ -24,6 +24,8 @@ struct Problem {
   std::string message;
 };
 
+// `text` in double quotes, as messages show codes, headers and subject ids.
+std::string Quoted(std::string_view text);
 // A few words that name the kind: "block cut short", "row of the wrong width", ...
 std::string_view ProblemLabel(ProblemKind kind);
 // "input:line: label: message".

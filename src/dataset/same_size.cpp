@@ -14,8 +14,7 @@ bool SameSizeBlocks::Accept(const std::string& label, const Block& block, std::o
   bool formDiffers = formToo_ && block.form != form_;
   if (!sizeDiffers && !formDiffers) return true;
   ++differing_;
-  report << label << ':' << block.firstLine << ": block " << block.number << " (subject \"" << block.subjectId
-         << "\") is ";
+  report << label << ':' << block.firstLine << ": block " << block.number << " (subject " << Quoted(block.subjectId) << ") is ";
   if (sizeDiffers) report << "of " << block.stimulusCount << " stimuli";
   if (sizeDiffers && formDiffers) report << " and ";
   if (formDiffers) report << FormName(block.form);

@@ -68,14 +68,17 @@ inline Matrix RankedMatrix(const Sorting& sorting) {
 inline std::string CodeText(int code, bool ranked) {
   if (!ranked) return code == UnrankedMissing ? "." : std::to_string(code);
   if (code == RankedMissing) return " .";
-  return code < 10 ? " " + std::to_string(code) : std::to_string(code);
+  std::string digits = std::to_string(code);
+  if (digits.size() == 1) digits.insert(digits.begin(), ' ');
+  return digits;
 }
 
 // The header line and the rows, each ended by `lineEnd`.
 inline std::string BlockText(std::string_view subjectId, int piles, const Matrix& matrix, bool ranked,
                              std::string_view lineEnd = "\r\n") {
   std::string text(subjectId);
-  text += " " + std::to_string(piles);
+  text += ' ';
+  text += std::to_string(piles);
   text += lineEnd;
   for (const auto& row : matrix) {
     for (int code : row) text += CodeText(code, ranked);
