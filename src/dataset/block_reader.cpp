@@ -92,22 +92,26 @@ void BlockReader::ReadHeader(const Line& header, Block& block, ProblemTally& tal
 }
 
 void BlockReader::ReadRows(Block& block, ProblemTally& tally) {
-  auto cutShort = [&](bool nextBlockFollows) {
+  // `nextHeader`: the line that begins the next block, or null at the end of the data. It
+  // is quoted, since in an old file it may start with the remains of a row cut mid-line.
+  auto cutShort = [&](const Line* nextHeader) {
     // Rows follow their header line by line, so the last one read is on this line.
     std::uint64_t lastLine = block.firstLine + static_cast<std::uint64_t>(block.rowsRead);
     tally.Add(CutShortFinding, ProblemKind::CutShort, lastLine, [&] {
       std::string message = block.rowsRead == 0 ? std::string("the header has no rows after it")
                                                 : "the block holds " + std::to_string(block.rowsRead) + " of its " +
                                                       std::to_string(block.stimulusCount) + " rows";
-      return message + (nextBlockFollows ? "; the next block begins on the next line" : "; the data ends");
+      if (nextHeader == nullptr) return message + "; the data ends";
+      return message + "; the next block begins on line " + std::to_string(nextHeader->number) + " with " +
+             Quoted(nextHeader->Text());
     });
   };
 
   Line row;
-  if (!Take(row)) return cutShort(false);
+  if (!Take(row)) return cutShort(nullptr);
   if (!IsWellFormedFirstRow(row) && StartsNextBlock(row)) {
-    PutBack(std::move(row));
-    return cutShort(true);
+    cutShort(&row);
+    return PutBack(std::move(row));
   }
 
   block.form = FormOfRow(row.Text());
@@ -120,7 +124,7 @@ void BlockReader::ReadRows(Block& block, ProblemTally& tally) {
   bool rowsFaulty = false;
   if (rowWidth % codeWidth != 0) {
     tally.Add(FirstRowWidthFinding, ProblemKind::WrongWidth, row.number, [&] {
-      return "the first row is " + std::to_string(rowWidth) + " characters wide; a ranked row holds two a code";
+      return "the first row is " + std::to_string(rowWidth) + " characters wide; a ranked row holds two characters a code";
     });
     rowsFaulty = true;
   } else if (!countInRange) {
@@ -161,15 +165,15 @@ void BlockReader::ReadRows(Block& block, ProblemTally& tally) {
     if (rowNumber >= count) break;
 
     if (!Take(row)) {
-      cutShort(false);
+      cutShort(nullptr);
       rowsFaulty = true;
       break;
     }
     unreadable = decode(rowNumber + 1);
     bool wellFormed = row.width == rowWidth && row.Whole() && unreadable == 0;
     if (!wellFormed && StartsNextBlock(row)) {
+      cutShort(&row);
       PutBack(std::move(row));
-      cutShort(true);
       rowsFaulty = true;
       break;
     }

@@ -61,7 +61,7 @@ TEST(CheckCommand, ListsProblemsUnderTheirBlockAndExitsWithOne) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.out.find("block 2, line 7: subject \"13\", 2 piles, unranked, 5 stimuli, 0 without a pile\n"
                          "(standard input):8: block cut short: the block holds 1 of its 5 rows; the next block "
-                         "begins on the next line\n"
+                         "begins on line 9 with \"12 2\"\n"
                          "(standard input): block 3, line 9:"),
             std::string::npos)
       << run.out;
