@@ -48,7 +48,7 @@ TEST(EnterPiles, ShowsThePileScreenAndFillsTheGrid) {
   Harness h;
   Study(h, 20, 3);
   h.Type(Entries(1, 14));
-  RunUntilKeysRunOut([&] { EnterPiles(h.context); });
+  EXPECT_EQ(ExitOf([&] { EnterPiles(h.context); }).code, ExitEndOfInput);
   EXPECT_EQ(h.Row(1), "         Input entries for pile # 1 out of 3");
   EXPECT_EQ(h.Row(2), "         Enter X at the end of the pile.");
   EXPECT_EQ(h.Row(3), "");
@@ -65,7 +65,7 @@ TEST(EnterPiles, RefusesToCloseAnEmptyPile) {
   Harness waiting;
   Study(waiting, 10, 2);
   waiting.Type("X\rq");  // q: a key typed at the wait, still echoed
-  RunUntilKeysRunOut([&] { EnterPiles(waiting.context); });
+  EXPECT_EQ(ExitOf([&] { EnterPiles(waiting.context); }).code, ExitEndOfInput);
   EXPECT_EQ(waiting.Row(6), "              ERROR!  No stimuli have been entered for this pile!");
   EXPECT_EQ(waiting.AttributeAt(15, 6), ErrorAttribute);
   EXPECT_EQ(waiting.Row(7), "                          Press <enter> to continue.q");
@@ -75,7 +75,7 @@ TEST(EnterPiles, RefusesToCloseAnEmptyPile) {
   Harness after;
   Study(after, 10, 2);
   after.Type("X\r\r");
-  RunUntilKeysRunOut([&] { EnterPiles(after.context); });
+  EXPECT_EQ(ExitOf([&] { EnterPiles(after.context); }).code, ExitEndOfInput);
   EXPECT_EQ(after.Row(4), " 1:");
   EXPECT_EQ(after.Row(6), "");
   EXPECT_EQ(after.Row(7), "");
@@ -88,7 +88,7 @@ TEST(EnterPiles, DuplicateDialogShowsItsMessagesThenItsQuestion) {
   Harness messages;
   Study(messages, 10, 3);
   messages.Type("1\r2\r2\r");
-  RunUntilKeysRunOut([&] { EnterPiles(messages.context); });
+  EXPECT_EQ(ExitOf([&] { EnterPiles(messages.context); }).code, ExitEndOfInput);
   EXPECT_EQ(messages.Row(21), "              ERROR!  This stimulus has been entered previously!");
   EXPECT_EQ(messages.AttributeAt(15, 21), ErrorAttribute);
   EXPECT_EQ(messages.Row(22), "                          Press <enter> for options.");
@@ -98,7 +98,7 @@ TEST(EnterPiles, DuplicateDialogShowsItsMessagesThenItsQuestion) {
   Harness question;
   Study(question, 10, 3);
   question.Type("1\r2\r2\r\r");
-  RunUntilKeysRunOut([&] { EnterPiles(question.context); });
+  EXPECT_EQ(ExitOf([&] { EnterPiles(question.context); }).code, ExitEndOfInput);
   EXPECT_EQ(question.Row(18), " Currently, this stimulus is in pile # 1.  If the subject placed it into two");
   EXPECT_EQ(question.Row(19), " piles, it is probably an error and should be treated as missing data.  You");
   EXPECT_EQ(question.Row(20), " may either enter a pile number into which it should be placed, or enter");
@@ -111,7 +111,7 @@ TEST(EnterPiles, DuplicateDialogShowsItsMessagesThenItsQuestion) {
   Harness answered;
   Study(answered, 10, 3);
   answered.Type("1\r2\r2\r\r" + std::string(49, ' ') + "3\r");  // the answer wraps onto row 22
-  RunUntilKeysRunOut([&] { EnterPiles(answered.context); });
+  EXPECT_EQ(ExitOf([&] { EnterPiles(answered.context); }).code, ExitEndOfInput);
   for (int row = 18; row <= 22; ++row) EXPECT_EQ(answered.Row(row), "") << "row " << row;
   EXPECT_EQ(answered.Row(6), " 3:");  // the next prompt stands where the duplicate was typed
   EXPECT_EQ(answered.screen.CursorColumn(), 5);
@@ -160,7 +160,7 @@ TEST(EnterPiles, KeepsEntriesBeyondOneScreenOnAFreshPageOfTheGrid) {
   Harness onPage2;
   Study(onPage2, 150, 2);
   onPage2.Type(Entries(1, 141));
-  RunUntilKeysRunOut([&] { EnterPiles(onPage2.context); });
+  EXPECT_EQ(ExitOf([&] { EnterPiles(onPage2.context); }).code, ExitEndOfInput);
   EXPECT_EQ(onPage2.Row(1), "         Input entries for pile # 1 out of 2");
   EXPECT_EQ(onPage2.Row(4), "141: 141");
   EXPECT_EQ(onPage2.Row(5), "142:");

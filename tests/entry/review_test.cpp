@@ -68,7 +68,7 @@ TEST(ReviewUnplacedStimuli, ListsTheUnplacedAndPutsTheMenuUnderTheListing) {
   for (const auto& c : cases) {
     Harness h;
     Study(h, 100, c.unplaced);
-    RunUntilKeysRunOut([&] { ReviewUnplacedStimuli(h.context); });
+    EXPECT_EQ(ExitOf([&] { ReviewUnplacedStimuli(h.context); }).code, ExitEndOfInput);
     const int menuRow = c.overflow ? 17 : c.lastRow + 2;
     EXPECT_EQ(h.Row(2), "    The following stimuli were not placed within any piles:") << c.unplaced;
     EXPECT_EQ(h.TextAt(c.lastColumn, c.lastRow, 7), c.lastItem) << c.unplaced;
@@ -107,7 +107,7 @@ TEST(ReviewUnplacedStimuli, OptionTwoAsksAPileForEachUnplacedStimulus) {
   asking.state.PileOf[5] = MissingMark;
   asking.state.PileOf[11] = MissingMark;
   asking.Type("2\r03\r");
-  RunUntilKeysRunOut([&] { ReviewUnplacedStimuli(asking.context); });
+  EXPECT_EQ(ExitOf([&] { ReviewUnplacedStimuli(asking.context); }).code, ExitEndOfInput);
   EXPECT_EQ(asking.Row(7), "      Each stimuli that has not been placed into a pile will be presented.");
   EXPECT_EQ(asking.Row(8), "    You can either enter the number of the pile into which you want the");
   EXPECT_EQ(asking.Row(9), "    stimuli placed, or you can enter an X to treat the stimuli as missing.");
