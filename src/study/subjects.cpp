@@ -2,6 +2,7 @@
 
 #include "console/prompts.hpp"
 #include "entry/piles.hpp"
+#include "proximity/writers.hpp"
 
 FieldPosition PileCountFieldPosition(std::size_t subjectIdLength) {
   const int column = 40 + static_cast<int>(subjectIdLength);
@@ -46,6 +47,11 @@ void RunSubjectLoop(Context& context) {
     AskSubject(context);
     console.ClearScreen();
     EnterPiles(context);
+    if (state.RankedAnswer == "Y") {
+      SaveRankedProximity(context);
+    } else {
+      SaveUnrankedProximity(context);
+    }
     console.ClearScreen();
     console.WriteAt(10, 8, "Do you wish to enter more data (Y/N)?  ");
     PromptYesNoOrX(console, state.MoreDataAnswer, YesNoMode, 49, 8);
