@@ -52,7 +52,7 @@ void RunSubjectLoop(Context& context) {
     } else {
       SaveUnrankedProximity(context);
     }
-    console.ClearScreen();
+    // Written over what the save left on the screen.
     console.WriteAt(10, 8, "Do you wish to enter more data (Y/N)?  ");
     PromptYesNoOrX(console, state.MoreDataAnswer, YesNoMode, 49, 8);
     if (state.MoreDataAnswer == "N") return;

@@ -85,6 +85,19 @@ TEST(SubjectLoop, AsksWhetherMoreDataFollow) {
   EXPECT_EQ(h.state.PileOf[10], "3");
 }
 
+// The question is written over the screen the save left: its progress stays visible.
+TEST(SubjectLoop, AsksOverTheScreenTheSaveLeft) {
+  ScratchDirectory directory;
+  InDirectory inside(directory);
+  Harness h;
+  SetStudy(h.state);
+  h.state.OutputName = "OUT.DAT";
+  h.Type(SubjectKeys("s1", "3"));
+  EXPECT_EQ(ExitOf([&] { RunSubjectLoop(h.context); }).code, ExitEndOfInput);
+  EXPECT_EQ(h.TextAt(20, 5, 17), "Saving:   10 x 10");
+  EXPECT_EQ(h.TextAt(10, 8, 39), "Do you wish to enter more data (Y/N)?  ");
+}
+
 // The id is taken as typed and the pile count is asked two columns after the question.
 TEST(SubjectLoop, AsksThePileCountBehindTheId) {
   struct Case {
