@@ -24,7 +24,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 // Types the settings (225 stimuli, 2 to 25 piles, ranked, the default data set) and the
-// subject "12" with 3 piles, up to the pile count's Enter.
+// subject "12" with 3 piles: stimuli 1, 2 and 3 one to a pile, the rest left missing.
 ::testing::AssertionResult TypeRankedSubject(PtyTerminal& terminal) {
   struct Step {
     const char* awaited;
@@ -42,6 +42,10 @@ std::string ReadFile(const std::string& path) {
       {"Do you wish to save these settings as default?", 14, "N\r"},
       {"Enter subject number/id", 8, "12\r"},
       {"How many piles did subject 12 make?", 11, "3\r"},
+      {"Input entries for pile # 1 out of 3", 1, "1\rX\r"},
+      {"Input entries for pile # 2 out of 3", 1, "2\rX\r"},
+      {"Input entries for pile # 3 out of 3", 1, "3\rX\r"},
+      {"1 -- Do nothing; treat all values as missing", 18, "1\r"},
   };
   for (const Step& step : steps) {
     if (!terminal.WaitForText(step.awaited, step.row)) {
