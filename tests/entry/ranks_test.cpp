@@ -26,6 +26,15 @@ std::unique_ptr<Harness> RanksHarness(int pileCount) {
   return harness;
 }
 
+// Runs rank entry on keys that end before it does, and leaves the screen as it stood
+// at the moment the keys ran out.
+std::unique_ptr<Harness> StoppedAfter(int pileCount, const std::string& keys) {
+  auto harness = RanksHarness(pileCount);
+  harness->Type(keys);
+  EXPECT_THROW(EnterRanks(harness->context), ProgramExit);
+  return harness;
+}
+
 Columns StoredColumns(const StudyState& state) {
   Columns columns(state.PileCount);
   for (int pile = 1; pile <= state.PileCount; ++pile) {
@@ -126,9 +135,7 @@ TEST(EnterRanks, ShowsEachRefusalUnderItsPositionAndThenAsksThePositionAgain) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    auto harness = RanksHarness(4);
-    harness->Type(test.keys);
-    EXPECT_THROW(EnterRanks(harness->context), ProgramExit);
+    auto harness = StoppedAfter(4, test.keys);
 
     const int errorColumn = CenteredColumn(test.error);
     EXPECT_EQ(harness->TextAt(errorColumn, test.row + 2, test.error.size()), test.error);
@@ -140,9 +147,7 @@ TEST(EnterRanks, ShowsEachRefusalUnderItsPositionAndThenAsksThePositionAgain) {
     EXPECT_EQ(harness->AttributeAt(echoColumn, test.row + 3), NormalAttribute);
 
     // Enter at the wait: both rows go, and the same position is asked at its place.
-    harness = RanksHarness(4);
-    harness->Type(std::string(test.keys) + "\r");
-    EXPECT_THROW(EnterRanks(harness->context), ProgramExit);
+    harness = StoppedAfter(4, std::string(test.keys) + "\r");
     EXPECT_EQ(harness->Row(test.row + 2), "");
     EXPECT_EQ(harness->Row(test.row + 3), "");
     EXPECT_EQ(harness->screen.CursorColumn(), 15);
@@ -153,9 +158,7 @@ TEST(EnterRanks, ShowsEachRefusalUnderItsPositionAndThenAsksThePositionAgain) {
 }
 
 TEST(EnterRanks, AsksForConfirmationUnderTheColumnAndOnNTypesItAgainOverTheOldOne) {
-  auto harness = RanksHarness(3);
-  harness->Type("2\r3\r");
-  EXPECT_THROW(EnterRanks(harness->context), ProgramExit);
+  auto harness = StoppedAfter(3, "2\r3\r");
   EXPECT_EQ(harness->Row(2), "    Enter the rank-ordering of similarities to Pile #1");
   EXPECT_EQ(harness->Row(5), "           1: 2");
   EXPECT_EQ(harness->Row(6), "           2: 3");
@@ -165,9 +168,7 @@ TEST(EnterRanks, AsksForConfirmationUnderTheColumnAndOnNTypesItAgainOverTheOldOn
   EXPECT_EQ(harness->screen.CursorRow(), 8);
 
   // N: the question's row goes and position 1 is asked again; nothing is cleared.
-  harness = RanksHarness(3);
-  harness->Type("2\r3\rn\r");
-  EXPECT_THROW(EnterRanks(harness->context), ProgramExit);
+  harness = StoppedAfter(3, "2\r3\rn\r");
   EXPECT_EQ(harness->Row(2), "    Enter the rank-ordering of similarities to Pile #1");
   EXPECT_EQ(harness->Row(5), "           1:");
   EXPECT_EQ(harness->Row(6), "           2: 3");
@@ -175,9 +176,7 @@ TEST(EnterRanks, AsksForConfirmationUnderTheColumnAndOnNTypesItAgainOverTheOldOn
   EXPECT_EQ(harness->screen.CursorRow(), 5);
 
   // Y: the next pile starts on a cleared screen.
-  harness = RanksHarness(3);
-  harness->Type("2\r3\ry\r");
-  EXPECT_THROW(EnterRanks(harness->context), ProgramExit);
+  harness = StoppedAfter(3, "2\r3\ry\r");
   EXPECT_EQ(harness->Row(2), "    Enter the rank-ordering of similarities to Pile #2");
   EXPECT_EQ(harness->Row(6), "");
 }
@@ -191,9 +190,9 @@ TEST(EnterRanks, MorePositionsThanElevenOpenTheSecondAndThirdFieldColumns) {
   const Case cases[] = {{13, 25, 5, 7}, {24, 35, 5, 7}, {25, 35, 6, 8}};
   for (const Case& test : cases) {
     SCOPED_TRACE("piles: " + std::to_string(test.pileCount));
-    auto harness = RanksHarness(test.pileCount);
-    for (int pile = 2; pile <= test.pileCount; ++pile) harness->Type(std::to_string(pile) + "\r");
-    EXPECT_THROW(EnterRanks(harness->context), ProgramExit);  // at the question
+    std::string keys;
+    for (int pile = 2; pile <= test.pileCount; ++pile) keys += std::to_string(pile) + "\r";
+    auto harness = StoppedAfter(test.pileCount, keys);  // at the question
     const std::string last = std::to_string(test.pileCount);
     EXPECT_EQ(harness->TextAt(test.lastColumn - 4, test.lastRow, 6), std::to_string(test.pileCount - 1) + ": " + last);
     EXPECT_EQ(harness->TextAt(21, 5, 6), "12: 13");
