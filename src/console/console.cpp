@@ -135,6 +135,7 @@ Text Console::ReadLine() {
 
   for (;;) {
     Key key = NextKey();
+    if (key > 255) continue;  // a key without a character
     if (key >= 32) {
       if (length < LineCapacity) {
         ++length;

@@ -11,6 +11,22 @@
 #include "context.hpp"
 #include "state.hpp"
 
+// "r01" to "r25": the label that MarkRows writes at the start of a row.
+inline std::string RowMark(int row) { return (row < 10 ? "r0" : "r") + std::to_string(row); }
+
+// Runs `action` and returns the ProgramExit it throws (code -1 when none). With scripted
+// keys a routine stops with ExitEndOfInput where it waits for a key that was not typed,
+// which freezes the screen at that point.
+template <typename Action>
+ProgramExit ExitOf(Action action) {
+  try {
+    action();
+  } catch (const ProgramExit& exit) {
+    return exit;
+  }
+  return ProgramExit{-1, "", false};
+}
+
 struct Harness {
   Screen screen;
   ScriptedKeys keys;
@@ -22,6 +38,11 @@ struct Harness {
   // Queues keys; "\r" is Enter.
   Harness& Type(std::string_view bytes) {
     keys.Type(bytes);
+    return *this;
+  }
+  // Writes RowMark(row) in column 1 of every row, so a test can see where rows moved.
+  Harness& MarkRows() {
+    for (int row = 1; row <= Screen::Rows; ++row) console.WriteAt(1, static_cast<std::uint8_t>(row), RowMark(row));
     return *this;
   }
   // The text of a row with trailing blanks removed.

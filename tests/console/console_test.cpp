@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "console/signals.hpp"
+#include "console/stdin_keys.hpp"
+#include "support/harness.hpp"
+
+namespace {
+
+// Printable form of a key script, for failure messages.
+std::string Shown(std::string_view keys) {
+  std::string shown;
+  for (unsigned char byte : keys) {
+    if (byte >= 32 && byte < 127) {
+      shown += static_cast<char>(byte);
+    } else {
+      shown += "<" + std::to_string(byte) + ">";
+    }
+  }
+  return shown;
+}
+
+struct ReadLineCase {
+  std::vector<std::string> earlierLines;  // read (and their echo cleared) before the case
+  int column;                             // where the cursor stands when the read starts
+  int row;
+  std::string keys;
+  std::string line;                     // what ReadLine returns
+  std::vector<std::pair<int, std::string>> rows;  // rows after the read, trailing blanks removed
+  int cursorColumn;
+  int cursorRow;
+};
+
+TEST(ReadLine, FollowsTheKeyTable) {
+  const std::string longLine(126, 'q');
+  const ReadLineCase cases[] = {
+      {{}, 5, 3, "abc\r", "abc", {{3, "    abc"}}, 1, 4},
+      {{}, 5, 3, "\r", "", {{3, ""}}, 1, 4},
+      // The 127th character is neither stored nor echoed.
+      {{}, 1, 3, longLine + "rz\r", longLine, {{3, std::string(80, 'q')}, {4, std::string(46, 'q')}}, 1, 5},
+      {{}, 5, 3, "abc\b\r", "ab", {{3, "    ab"}}, 1, 4},
+      {{}, 5, 3, "abc\x13\x13x\r", "ax", {{3, "    ax"}}, 1, 4},  // Ctrl-S
+      {{}, 5, 3, "\b\bab\r", "ab", {{3, "    ab"}}, 1, 4},      // nothing to erase
+      {{}, 5, 3, "abc\x1bxy\r", "xy", {{3, "    xy"}}, 1, 4},   // Esc
+      {{}, 5, 3, "abc\x01xy\r", "xy", {{3, "    xy"}}, 1, 4},   // Ctrl-A
+      {{}, 5, 3, "abc\x1b\x06\r", "abc", {{3, "    abc"}}, 1, 4},    // Esc, Ctrl-F: all back
+      {{}, 5, 3, "abc\b\b\x04\r", "ab", {{3, "    ab"}}, 1, 4},     // Ctrl-D: one back
+      {{}, 5, 3, "ab\x04\x06\r", "ab", {{3, "    ab"}}, 1, 4},     // nothing behind the line
+      {{"hello"}, 5, 3, "\x06\r", "hello", {{3, "    hello"}}, 1, 4},  // the previous line
+      {{"hello"}, 5, 3, "HE\x06\x04\r", "HEllo", {{3, "    HEllo"}}, 1, 4},  // its line end stops
+      {{"hello"}, 5, 3, "\x04\x04\r", "he", {{3, "    he"}}, 1, 4},
+      // "abcdefgh" then "xy": the third read may put back only up to the end of "xy".
+      {{"abcdefgh", "xy"}, 5, 3, "\x06\r", "xy", {{3, "    xy"}}, 1, 4},
+      {{"abcdefgh", "xy"}, 5, 3, "pqrs\x1b\x06\x04\r", "pqrs", {{3, "    pqrs"}}, 1, 4},
+      // Control bytes without a use are ignored, LF and Tab among them.
+      {{}, 5, 3, std::string("a\x1a\x02\t\n\x7", 6) + std::string(1, '\0') + "b\r", "ab", {{3, "    ab"}}, 1, 4},
+      // 127 and bytes 128 to 255 are characters.
+      {{}, 5, 3, "\x7f\xe9\xff\r", "\x7f\xe9\xff", {{3, "    \x7f\xe9\xff"}}, 1, 4},
+      // Enter on row 25 scrolls the echoed line up.
+      {{}, 5, 25, "abc\r", "abc", {{24, "    abc"}, {25, ""}}, 1, 25},
+      // Erasing a character echoed on the row above blanks column 1 of the cursor's row.
+      {{}, 75, 3, "abcdefg\b\b\r", "abcde", {{3, std::string(74, ' ') + "abcdef"}, {4, ""}}, 1, 5},
+      {{}, 75, 3, "abcdefgh\b\b\r", "abcdef", {{3, std::string(74, ' ') + "abcdef"}, {4, ""}}, 1, 5},
+  };
+  for (const ReadLineCase& c : cases) {
+    std::string earlier;
+    for (const std::string& line : c.earlierLines) earlier += "[" + line + "] ";
+    SCOPED_TRACE("after " + earlier + "at (" + std::to_string(c.column) + ", " + std::to_string(c.row) +
+                 ") keys " + Shown(c.keys));
+    Harness h;
+    for (const std::string& line : c.earlierLines) {
+      h.Type(line + "\r");
+      h.console.ReadLine();
+    }
+    h.console.ClearScreen();
+    h.console.MoveCursor(static_cast<std::uint8_t>(c.column), static_cast<std::uint8_t>(c.row));
+    h.Type(c.keys);
+    EXPECT_EQ(h.console.ReadLine().String(), c.line);
+    for (const auto& [row, text] : c.rows) EXPECT_EQ(h.Row(row), text) << "row " << row;
+    EXPECT_EQ(h.screen.CursorColumn(), c.cursorColumn);
+    EXPECT_EQ(h.screen.CursorRow(), c.cursorRow);
+    EXPECT_EQ(h.keys.Remaining(), 0u);
+  }
+}
+
+TEST(ReadLine, EchoesInTheCurrentColours) {
+  Harness h;
+  h.console.FieldColors();
+  h.console.MoveCursor(5, 3);
+  h.Type("ab\bc\r");
+  h.console.ReadLine();
+  EXPECT_EQ(h.AttributeAt(5, 3), FieldAttribute);
+  EXPECT_EQ(h.AttributeAt(6, 3), FieldAttribute);
+  EXPECT_EQ(h.AttributeAt(7, 3), NormalAttribute);  // never written
+}
+
+TEST(ReadLine, IgnoresKeysWithoutACharacter) {
+  Harness h;
+  h.keys.Press(0x103);  // a key code beyond the byte range
+  h.keys.Press(NoKey);
+  h.Type("a\r");
+  EXPECT_EQ(h.console.ReadLine(), "a");
+  EXPECT_EQ(h.Row(1), "a");
+}
+
+TEST(WaitForEnter, ReadsOneLineAndLeavesTheNext) {
+  Harness h;
+  h.Type("anything\rnext\r");
+  h.console.WaitForEnter();
+  EXPECT_EQ(h.Row(1), "anything");
+  EXPECT_EQ(h.console.ReadLine(), "next");
+}
+
+TEST(BreakKey, EchoesCaretCAndEndsWith255) {
+  Harness h;
+  h.console.MoveCursor(5, 3);
+  h.Type("ab");
+  h.keys.Press(BreakKey);
+  h.Type("cd\r");
+  ProgramExit exit = ExitOf([&] { h.console.ReadLine(); });
+  EXPECT_EQ(exit.code, 255);
+  EXPECT_EQ(h.Row(3), "    ab^C");
+  EXPECT_EQ(h.screen.CursorColumn(), 1);
+  EXPECT_EQ(h.screen.CursorRow(), 4);
+  EXPECT_EQ(h.keys.Remaining(), 0u) << "the keys typed after the break are discarded";
+}
+
+struct SignalCase {
+  int signal;
+  bool atKeyRead;  // else at a write
+  int code;
+  std::string row1;
+};
+
+TEST(PendingSignal, EndsTheProgramAtTheNextReadOrWrite) {
+  const SignalCase cases[] = {
+      {SIGINT, true, 255, "^C"},
+      {SIGINT, false, 255, "^C"},
+      {SIGTERM, true, 143, ""},
+      {SIGTERM, false, 143, ""},
+      {SIGHUP, false, 129, ""},
+  };
+  for (const SignalCase& c : cases) {
+    SCOPED_TRACE("signal " + std::to_string(c.signal) + (c.atKeyRead ? " at a key read" : " at a write"));
+    Harness h;
+    h.Type("typed\r");
+    PendingSignal = c.signal;
+    ProgramExit exit = ExitOf([&] {
+      if (c.atKeyRead) {
+        h.console.ReadLine();
+      } else {
+        h.console.WriteText("not written");
+      }
+    });
+    EXPECT_EQ(exit.code, c.code);
+    EXPECT_EQ(h.Row(1), c.row1);
+    EXPECT_EQ(PendingSignal, 0);
+    PendingSignal = 0;
+  }
+}
+
+TEST(EndOfInput, EndsWith254AndAMessageForStandardError) {
+  Harness h;
+  h.Type("no line end");
+  ProgramExit exit = ExitOf([&] { h.console.ReadLine(); });
+  EXPECT_EQ(exit.code, 254);
+  EXPECT_TRUE(exit.toStandardError);
+  EXPECT_FALSE(exit.message.empty());
+}
+
+// Reads lines through StandardInputKeys from a pipe holding `input`, until the input ends.
+std::vector<std::string> LinesFromPipe(const std::string& input, int& exitCode) {
+  int ends[2];
+  EXPECT_EQ(pipe(ends), 0);
+  EXPECT_EQ(write(ends[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  close(ends[1]);
+  Screen screen;
+  StandardInputKeys keys(ends[0]);
+  NullDisplay display;
+  Console console(screen, keys, display);
+  std::vector<std::string> lines;
+  exitCode = ExitOf([&] {
+               for (;;) lines.push_back(console.ReadLine().String());
+             }).code;
+  close(ends[0]);
+  return lines;
+}
+
+TEST(StandardInputKeys, CarriageReturnLineFeedOrBothIsOneEnter) {
+  struct Case {
+    std::string input;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a\rb\nc\r\nd\r", {"a", "b", "c", "d"}},
+      {"\r\n\r\n", {"", ""}},
+      {"\n\r", {"", ""}},
+      {"a\r\r\nb\n\nc", {"a", "", "b", ""}},  // c never ends: the input runs out
+  };
+  for (const Case& c : cases) {
+    int exitCode = 0;
+    EXPECT_EQ(LinesFromPipe(c.input, exitCode), c.lines) << "input " << Shown(c.input);
+    EXPECT_EQ(exitCode, 254);
+  }
+}
+
+TEST(StandardInputKeys, ALineFeedInTheNextReadStillEndsTheSameLine) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  StandardInputKeys keys(ends[0]);
+  ASSERT_EQ(write(ends[1], "x\r", 2), 2);
+  EXPECT_EQ(keys.ReadKey(), 'x');
+  EXPECT_EQ(keys.ReadKey(), 13);
+  ASSERT_EQ(write(ends[1], "\ny", 2), 2);
+  close(ends[1]);
+  EXPECT_EQ(keys.ReadKey(), 'y');
+  EXPECT_EQ(keys.ReadKey(), EndOfInputKey);
+  close(ends[0]);
+}
+
+}  // namespace

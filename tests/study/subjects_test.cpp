@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "study/program.hpp"
+#include "study/subjects.hpp"
+#include "support/harness.hpp"
+
+namespace {
+
+// The keys of one subject, from its id to the question whether more data follow.
+std::string SubjectKeys(const std::string& id, const std::string& piles) { return id + "\r" + piles + "\r"; }
+
+// A study of 10 stimuli and 2 to 4 piles, as the settings leave it.
+void SetStudy(StudyState& state) {
+  state.StimulusCount = 10;
+  state.MaxPiles = 4;
+  state.MinPiles = 2;
+  state.RankedAnswer = "N";
+}
+
+TEST(MainRoutine, RunsFromTheBannerToTheLastSubject) {
+  Harness h;
+  h.Type("\r" "n\r" "10\r$4\r+2\rn\r\r");
+  h.Type(SubjectKeys("12", "3") + "n\r");
+  EXPECT_EQ(ExitOf([&] { RunMainRoutine(h.context, ""); }).code, -1);
+  EXPECT_EQ(h.state.StimulusCount, 10);
+  EXPECT_EQ(h.state.MaxPiles, 4);
+  EXPECT_EQ(h.state.MinPiles, 2);
+  EXPECT_EQ(h.state.MinPilesText, "+2");
+  EXPECT_EQ(h.state.OutputName, "VARNO.DAT");
+  EXPECT_EQ(h.state.SubjectId, "12");
+  EXPECT_EQ(h.state.PileCount, 3);
+  EXPECT_EQ(h.keys.Remaining(), 0u);
+}
+
+// Only N ends the loop; Y and X (stored as MissingMark) go on to another subject.
+TEST(SubjectLoop, GoesOnUntilN) {
+  Harness h;
+  SetStudy(h.state);
+  h.Type(SubjectKeys("s1", "3") + "x\r" + SubjectKeys("s2", "+2") + "y\r" + SubjectKeys("s3", "4") + "X\r" +
+         SubjectKeys("s4", "2") + "N\r");
+  RunSubjectLoop(h.context);
+  EXPECT_EQ(h.state.SubjectId, "s4");
+  EXPECT_EQ(h.state.MoreDataAnswer, "N");
+  EXPECT_EQ(h.keys.Remaining(), 0u);
+}
+
+TEST(SubjectLoop, AsksWhetherMoreDataFollow) {
+  Harness h;
+  SetStudy(h.state);
+  h.Type(SubjectKeys("s1", "3"));
+  EXPECT_EQ(ExitOf([&] { RunSubjectLoop(h.context); }).code, ExitEndOfInput);
+  EXPECT_EQ(h.TextAt(10, 8, 39), "Do you wish to enter more data (Y/N)?  ");
+  EXPECT_EQ(h.AttributeAt(49, 8), FieldAttribute);
+  EXPECT_EQ(h.screen.CursorColumn(), 49);
+  EXPECT_EQ(h.screen.CursorRow(), 8);
+  EXPECT_EQ(h.state.PileCountText, "3");
+  EXPECT_EQ(h.state.PileCount, 3);
+}
+
+// The id is taken as typed and the pile count is asked two columns after the question.
+TEST(SubjectLoop, AsksThePileCountBehindTheId) {
+  struct Case {
+    std::string id;
+    std::string row11;
+    std::string row12;
+    int fieldColumn;
+    int fieldRow;
+  };
+  const std::string forty(40, 'i');
+  const std::string fortyFive(45, 'j');
+  const Case cases[] = {
+      {"", "    How many piles did subject  make?", "", 40, 11},
+      {"ab", "    How many piles did subject ab make?", "", 42, 11},
+      {" x ", "    How many piles did subject  x  make?", "", 43, 11},
+      {forty, "    How many piles did subject " + forty + " make?", "", 80, 11},
+      {fortyFive, "    How many piles did subject " + fortyFive + " mak", "e?", 5, 12},  // wraps
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("id \"" + c.id + "\"");
+    Harness h;
+    SetStudy(h.state);
+    h.Type(c.id + "\r");
+    EXPECT_EQ(ExitOf([&] { RunSubjectLoop(h.context); }).code, ExitEndOfInput);
+    EXPECT_EQ(h.state.SubjectId.String(), c.id);
+    EXPECT_EQ(h.Row(8), "    Enter subject number/id (WARNING:  no error-checking will be done on");
+    EXPECT_EQ(h.TextAt(1, 9, 16), "    response):  ");
+    EXPECT_EQ(h.AttributeAt(17, 9), FieldAttribute);
+    EXPECT_EQ(h.AttributeAt(26, 9), FieldAttribute);
+    EXPECT_EQ(h.Row(11), c.row11);
+    EXPECT_EQ(h.Row(12), c.row12);
+    EXPECT_EQ(h.screen.CursorColumn(), c.fieldColumn);
+    EXPECT_EQ(h.screen.CursorRow(), c.fieldRow);
+    EXPECT_EQ(h.AttributeAt(c.fieldColumn, c.fieldRow), FieldAttribute);
+  }
+}
+
+TEST(SubjectLoop, RefusesAPileCountOutsideTheSettings) {
+  Harness h;
+  SetStudy(h.state);
+  h.state.MinPiles = 3;
+  h.Type("s1\r2\r");
+  EXPECT_EQ(ExitOf([&] { RunSubjectLoop(h.context); }).code, ExitEndOfInput);
+  const std::string error = "Your response must be an integer between 3 and 4.";
+  EXPECT_EQ(h.Row(13), std::string(15, ' ') + error);
+}
+
+TEST(PileCountFieldPosition, TwoColumnsBehindTheQuestion) {
+  struct Case {
+    std::size_t idLength;
+    int column;
+    int row;
+  };
+  const Case cases[] = {
+      {0, 40, 11}, {2, 42, 11}, {40, 80, 11},  // the question ends in column 37 + length
+      {41, 1, 12}, {42, 2, 12}, {43, 3, 12}, {45, 5, 12},
+      {120, 1, 13},  // column 80 would split the field: it starts the next row
+      {126, 6, 13}, {255, 55, 14},
+  };
+  for (const Case& c : cases) {
+    FieldPosition field = PileCountFieldPosition(c.idLength);
+    EXPECT_EQ(field.column, c.column) << "id of " << c.idLength;
+    EXPECT_EQ(field.row, c.row) << "id of " << c.idLength;
+  }
+}
+
+// However long the id, the field and its refusal rows stay on the screen, behind the question.
+TEST(PileCountFieldPosition, StaysOnTheScreenForEveryIdLength) {
+  for (std::size_t length = 0; length <= 255; ++length) {
+    FieldPosition field = PileCountFieldPosition(length);
+    const int questionEnd = 4 + 33 + static_cast<int>(length);  // cells from (1, 11), past the last
+    const int fieldCell = (field.row - 11) * 80 + field.column - 1;
+    EXPECT_GE(fieldCell, questionEnd + 2) << "id of " << length;
+    EXPECT_LE(field.row, 21) << "id of " << length;
+    EXPECT_GE(field.column, 1) << "id of " << length;
+    if (length > 40) {
+      EXPECT_LE(field.column, 79) << "id of " << length;  // both cells of the field on one row
+    }
+  }
+}
+
+}  // namespace
