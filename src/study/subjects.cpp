@@ -3,6 +3,7 @@
 #include "console/prompts.hpp"
 #include "entry/ranks.hpp"
 #include "proximity/matrices.hpp"
+#include "proximity/writers.hpp"
 
 FieldPosition PileCountFieldPosition(std::size_t subjectIdLength) {
   const int column = 40 + static_cast<int>(subjectIdLength);
@@ -48,8 +49,10 @@ void RunSubjectLoop(Context& context) {
     if (state.RankedAnswer == "Y") {
       EnterRanks(context);
       BuildRankedProximity(state);
+      SaveRankedProximity(context);
     } else {
       BuildUnrankedProximity(state);
+      SaveUnrankedProximity(context);
     }
     console.ClearScreen();
     console.WriteAt(10, 8, "Do you wish to enter more data (Y/N)?  ");
