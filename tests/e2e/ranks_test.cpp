@@ -1,5 +1,5 @@
 // A ranked subject typed into the real program: the rank screen of each pile, a refused
-// rank, the confirmation, and the subject's block in the data set.
+// rank, a column typed again, and the subject's block in the data set.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -39,6 +39,9 @@ TEST(Ranks, ARankedSubjectIsRankedPileByPileAndSaved) {
       {"DOS file name):  VARNO.DAT", 12, "\r"},
       {"Enter subject number/id", 8, "12\r"},
       {"How many piles did subject 12 make?", 11, "3\r"},
+      {"Input entries for pile # 1 out of 3", 1, "1\r2\rX\r"},
+      {"Input entries for pile # 2 out of 3", 1, "3\rX\r"},
+      {"Input entries for pile # 3 out of 3", 1, "4\r5\rX\r"},
       {"Enter the rank-ordering of similarities to Pile #1", 2, "1\r"},
   }));
 
@@ -52,10 +55,10 @@ TEST(Ranks, ARankedSubjectIsRankedPileByPileAndSaved) {
   EXPECT_EQ(terminal.Cursor(), std::make_pair(15, 5));
 
   // N to pile 1's first column takes the question away and asks the column again.
-  terminal.Send("03\r2\r");
+  terminal.Send("2\r3\r");
   ASSERT_TRUE(TypeSteps(terminal, {{"Is this column correct (Y/N)?", 8, "N\r"}}));
   ASSERT_TRUE(terminal.WaitUntil([&] { return !terminal.Shows("Is this column correct"); })) << terminal.Dump();
-  terminal.Send("3\r2\r");
+  terminal.Send("03\r2\r");
   ASSERT_TRUE(TypeSteps(terminal, {
       {"Is this column correct (Y/N)?", 8, "Y\r"},
       {"Enter the rank-ordering of similarities to Pile #2", 2, "X\r1\r"},
@@ -68,16 +71,17 @@ TEST(Ranks, ARankedSubjectIsRankedPileByPileAndSaved) {
   ASSERT_TRUE(ending && ending->exited) << terminal.Dump();
   EXPECT_EQ(ending->code, 0);
 
-  // The header and five rows of five two-character codes, 0 on the diagonal.
+  // Piles {1, 2}, {3}, {4, 5}. Pile 1 ranks 3 (typed 03) then 2; pile 2 X then 1, so its
+  // stimulus finds no other pile; pile 3 ranks 2 then 1.
   std::ifstream in(terminal.Directory() + "/VARNO.DAT", std::ios::binary);
   const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_EQ(data.size(), 6u + 5u * 12u) << data;
-  EXPECT_EQ(data.substr(0, 6), "12 3\r\n");
-  for (std::size_t row = 0; row < 5; ++row) {
-    const std::size_t line = 6 + row * 12;
-    EXPECT_EQ(data.substr(line + 2 * row, 2), " 0") << "row " << row + 1;
-    EXPECT_EQ(data.substr(line + 10, 2), "\r\n") << "row " << row + 1;
-  }
+  EXPECT_EQ(data,
+            "12 3\r\n"
+            " 0 1 3 2 2\r\n"
+            " 1 0 3 2 2\r\n"
+            " . . 0 . .\r\n"
+            " 3 3 2 0 1\r\n"
+            " 3 3 2 1 0\r\n");
 }
 
 }  // namespace
