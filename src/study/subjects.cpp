@@ -2,6 +2,8 @@
 
 #include "console/prompts.hpp"
 #include "entry/piles.hpp"
+#include "entry/ranks.hpp"
+#include "proximity/matrices.hpp"
 #include "proximity/writers.hpp"
 
 FieldPosition PileCountFieldPosition(std::size_t subjectIdLength) {
@@ -48,8 +50,11 @@ void RunSubjectLoop(Context& context) {
     console.ClearScreen();
     EnterPiles(context);
     if (state.RankedAnswer == "Y") {
+      EnterRanks(context);
+      BuildRankedProximity(state);
       SaveRankedProximity(context);
     } else {
+      BuildUnrankedProximity(state);
       SaveUnrankedProximity(context);
     }
     // Written over what the save left on the screen.
