@@ -48,6 +48,8 @@ TEST(Ranks, ARankedSubjectIsRankedPileByPileAndSaved) {
 
   // Pile 1 typed for pile 1: refused under position 1, blinking; Enter takes it away.
   ASSERT_TRUE(terminal.WaitForText("ERROR!  You cannot enter the current pile number here!", 7)) << terminal.Dump();
+  // A frame may show the error line before the wait line: wait for both.
+  ASSERT_TRUE(terminal.WaitForText("Press <enter> to continue", 8)) << terminal.Dump();
   EXPECT_TRUE(terminal.Cell(13, 7).blink);
   EXPECT_EQ(terminal.Row(8), std::string(27, ' ') + "Press <enter> to continue");
   terminal.Send("\r");
