@@ -42,6 +42,14 @@ const std::string StimuliError = "Your response must be an integer between 5 and
   return Reach(terminal, "Enter subject number/id", 8);
 }
 
+// Waits for the screen of pile `pile` out of `piles` and types `keys` into it.
+::testing::AssertionResult TypePile(PtyTerminal& terminal, int pile, int piles, const std::string& keys) {
+  const std::string title = "Input entries for pile # " + std::to_string(pile) + " out of " + std::to_string(piles);
+  if (auto reached = Reach(terminal, title, 1); !reached) return reached;
+  terminal.Send(keys);
+  return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult CursorReaches(PtyTerminal& terminal, int column, int row) {
   if (terminal.WaitUntil([&] { return terminal.Cursor() == std::make_pair(column, row); })) {
     return ::testing::AssertionSuccess();
@@ -87,11 +95,46 @@ TEST(Start, TakesTheSettingsAndTwoSubjectsAndEndsWithZeroOnN) {
     terminal.Send(id + "\r");
     ASSERT_TRUE(Reach(terminal, "How many piles did subject " + id + " make?", 11));
     terminal.Send("3\r");
+    ASSERT_TRUE(TypePile(terminal, 1, 3, "1\r2\r3\rX\r"));
+    ASSERT_TRUE(TypePile(terminal, 2, 3, "4\r5\r6\rX\r"));
+    ASSERT_TRUE(TypePile(terminal, 3, 3, "7\r8\r9\r10\rX\r"));
     ASSERT_TRUE(Reach(terminal, "Do you wish to enter more data (Y/N)?", 8));
     terminal.Send(id == "12" ? "Y\r" : "N\r");
   }
   EXPECT_TRUE(EndsWith(terminal, 0));
   EXPECT_TRUE(LeftUsable(terminal));
+}
+
+// Three piles of a subject of ten stimuli, stimulus 7 left out and placed in the review.
+TEST(Start, EntersASubjectsPilesAndPlacesAForgottenStimulusInTheReview) {
+  PtyTerminal terminal;
+  ASSERT_TRUE(ReachStimuliQuestion(terminal));
+  ASSERT_TRUE(EnterSettings(terminal));
+  terminal.Send("12\r");
+  ASSERT_TRUE(Reach(terminal, "How many piles did subject 12 make?", 11));
+  terminal.Send("3\r");
+  ASSERT_TRUE(TypePile(terminal, 1, 3, "1\r2\r3\r"));
+  ASSERT_TRUE(Reach(terminal, " 1: 1", 4));
+  ASSERT_TRUE(Reach(terminal, " 4:", 7));
+  EXPECT_TRUE(CursorReaches(terminal, 5, 7));
+  EXPECT_EQ(terminal.Cell(5, 4).background, 7) << "the answer stays in its field";  // drawn before row 7
+  terminal.Send("X\r");
+  ASSERT_TRUE(TypePile(terminal, 2, 3, "X\r"));
+  ASSERT_TRUE(Reach(terminal, "ERROR!  No stimuli have been entered for this pile!", 6));
+  EXPECT_TRUE(terminal.Cell(15, 6).blink);  // the row is whole once its text showed
+  terminal.Send("\r4\r5\r6\rX\r");
+  ASSERT_TRUE(TypePile(terminal, 3, 3, "8\r9\r10\rX\r"));
+  ASSERT_TRUE(Reach(terminal, "The following stimuli were not placed within any piles:", 2));
+  EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Row(4) == "   1:   7"; })) << terminal.Dump();
+  ASSERT_TRUE(Reach(terminal, "3 -- Reenter piles; begin again for this subject", 9));
+  EXPECT_TRUE(CursorReaches(terminal, 30, 10));
+  terminal.Send("2\r");
+  ASSERT_TRUE(Reach(terminal, "Stimuli #   7:", 11));
+  EXPECT_TRUE(CursorReaches(terminal, 26, 11));
+  terminal.Send("2\r");
+  ASSERT_TRUE(Reach(terminal, "Do you wish to enter more data (Y/N)?", 8));
+  terminal.Send("N\r");
+  EXPECT_TRUE(EndsWith(terminal, 0));
 }
 
 struct LookCase {

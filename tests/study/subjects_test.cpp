@@ -5,11 +5,19 @@
 #include "study/program.hpp"
 #include "study/subjects.hpp"
 #include "support/harness.hpp"
+#include "support/scratch_directory.hpp"
 
 namespace {
 
-// The keys of one subject, from its id to the question whether more data follow.
-std::string SubjectKeys(const std::string& id, const std::string& piles) { return id + "\r" + piles + "\r"; }
+// The keys of one subject of 10 stimuli, from its id to the question whether more data
+// follow: pile p holds stimulus p and the last pile the rest, so nothing is left unplaced.
+std::string SubjectKeys(const std::string& id, const std::string& piles) {
+  const int pileCount = TextToInteger(piles).value;
+  std::string keys = id + "\r" + piles + "\r";
+  for (int pile = 1; pile < pileCount; ++pile) keys += std::to_string(pile) + "\rX\r";
+  for (int stimulus = pileCount; stimulus <= 10; ++stimulus) keys += std::to_string(stimulus) + "\r";
+  return keys + "X\r";
+}
 
 // A study of 10 stimuli and 2 to 4 piles, as the settings leave it.
 void SetStudy(StudyState& state) {
@@ -20,6 +28,8 @@ void SetStudy(StudyState& state) {
 }
 
 TEST(MainRoutine, RunsFromTheBannerToTheLastSubject) {
+  ScratchDirectory directory;
+  InDirectory inside(directory);
   Harness h;
   h.Type("\r" "n\r" "10\r$4\r+2\rn\r\r");
   h.Type(SubjectKeys("12", "3") + "n\r");
@@ -32,6 +42,20 @@ TEST(MainRoutine, RunsFromTheBannerToTheLastSubject) {
   EXPECT_EQ(h.state.SubjectId, "12");
   EXPECT_EQ(h.state.PileCount, 3);
   EXPECT_EQ(h.keys.Remaining(), 0u);
+  EXPECT_EQ(directory.Read("VARNO.DAT").rfind("12 3\r\n", 0), 0u) << "the subject's block is saved";
+}
+
+// A data set that cannot be written stops the program before any subject is typed;
+// the trailing "n" would answer an offer to save the settings, where there is one.
+TEST(MainRoutine, StopsBeforeTheFirstSubjectWhenTheDataSetCannotBeWritten) {
+  ScratchDirectory directory;
+  InDirectory inside(directory);
+  Harness h;
+  h.Type("\r" "n\r" "10\r4\r2\rn\rmissing/out.dat\r" "n\r");
+  ProgramExit exit = ExitOf([&] { RunMainRoutine(h.context, ""); });
+  EXPECT_EQ(exit.code, 3) << exit.message;
+  EXPECT_EQ(exit.message.rfind("Runtime error 003 at ", 0), 0u) << exit.message;
+  EXPECT_EQ(h.state.SubjectId, "");
 }
 
 // Only N ends the loop; Y and X (stored as MissingMark) go on to another subject.
@@ -57,6 +81,8 @@ TEST(SubjectLoop, AsksWhetherMoreDataFollow) {
   EXPECT_EQ(h.screen.CursorRow(), 8);
   EXPECT_EQ(h.state.PileCountText, "3");
   EXPECT_EQ(h.state.PileCount, 3);
+  EXPECT_EQ(h.state.PileOf[2], "2");  // the piles were entered before the question
+  EXPECT_EQ(h.state.PileOf[10], "3");
 }
 
 // The id is taken as typed and the pile count is asked two columns after the question.
