@@ -2,6 +2,8 @@
 
 #include "console/prompts.hpp"
 #include "entry/piles.hpp"
+#include "entry/ranks.hpp"
+#include "proximity/matrices.hpp"
 #include "proximity/writers.hpp"
 
 FieldPosition PileCountFieldPosition(std::size_t subjectIdLength) {
@@ -48,11 +50,14 @@ void RunSubjectLoop(Context& context) {
     console.ClearScreen();
     EnterPiles(context);
     if (state.RankedAnswer == "Y") {
+      EnterRanks(context);
+      BuildRankedProximity(state);
       SaveRankedProximity(context);
     } else {
+      BuildUnrankedProximity(state);
       SaveUnrankedProximity(context);
     }
-    console.ClearScreen();
+    // Written over what the save left on the screen.
     console.WriteAt(10, 8, "Do you wish to enter more data (Y/N)?  ");
     PromptYesNoOrX(console, state.MoreDataAnswer, YesNoMode, 49, 8);
     if (state.MoreDataAnswer == "N") return;
