@@ -13,7 +13,7 @@ Writes three files:
 Every stimulus is placed, so the review of unplaced stimuli never appears. Some
 stimulus numbers are typed with a leading zero (stored as the pile's plain number),
 some rank columns hold an X (every pile ranked after it is not found) and some ranks
-are typed with a leading zero (stored as typed, and so never found).
+are typed with a leading zero (found as the pile they name).
 """
 
 import argparse
@@ -70,8 +70,8 @@ def ranked_block(subject_id, piles, columns):
     for number, pile in enumerate(piles, start=1):
         for stimulus in pile:
             pile_of[stimulus] = str(number)
-    # A rank is stored as typed, cut to 3 characters; X is stored as the missing mark.
-    stored = [[MISSING if text.upper() == "X" else text[:3] for text in column] for column in columns]
+    # A rank is kept as the plain decimal text of its pile (so 02 is pile 2); X as the missing mark.
+    stored = [[MISSING if text.upper() == "X" else str(int(text)) for text in column] for column in columns]
 
     def code(i, j):
         if i == j:

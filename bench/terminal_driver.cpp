@@ -13,7 +13,6 @@
 // target is missed.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,6 +80,18 @@ long Sleeps(pid_t pid) {
   return -1;
 }
 
+// The largest resident memory of varno in the process so far, in KiB; 0 before the
+// exec (the memory is still this driver's) and once it has ended.
+long HighWaterMark(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.rfind("Name:", 0) == 0 && line.find("varno") == std::string::npos) return 0;
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(line.find(':') + 1));
+  }
+  return 0;
+}
+
 // The program reads its keys from the terminal with ppoll, or from standard input with read.
 bool WaitsOnTerminal(pid_t pid) { return BlockedIn(pid).call == SYS_ppoll; }
 bool WaitsOnStandardInput(pid_t pid) {
@@ -94,7 +105,7 @@ bool WaitsOnStandardInput(pid_t pid) {
 void Drain(PtyTerminal& terminal) {
   for (;;) {
     const std::size_t before = terminal.Output().size();
-    terminal.WaitUntil([] { return false; }, 1ms);
+    terminal.WaitUntil([] { return false; }, 2ms);  // one read, waiting at most 1 ms
     if (terminal.Output().size() == before) return;
   }
 }
@@ -106,7 +117,7 @@ void Settle(PtyTerminal& terminal, long sleepsBefore) {
   const pid_t pid = terminal.Pid();
   while (!(Sleeps(pid) > sleepsBefore && WaitsOnTerminal(pid))) {
     if (Clock::now() > deadline) throw std::runtime_error("the program did not come back to its keys:" + terminal.Dump());
-    terminal.WaitUntil([] { return false; }, 1ms);
+    terminal.WaitUntil([] { return false; }, 2ms);  // one read, waiting at most 1 ms
   }
   Drain(terminal);
 }
@@ -187,15 +198,21 @@ class PipedProgram {
     }
   }
 
-  // Waits for the end; the exit code (-1 when killed) and the peak resident memory in KiB.
+  // Waits for the end; the exit code (-1 when killed) and the peak resident memory in
+  // KiB. The peak is the program's own high-water mark, read while it runs: the one the
+  // kernel reports at the end also counts this driver's memory, which the child had
+  // between fork and exec.
   std::pair<int, long> Wait() {
     if (input_ >= 0) close(input_);
     input_ = -1;
     int status = 0;
-    rusage usage{};
-    wait4(pid_, &status, 0, &usage);
+    long peak = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      peak = std::max(peak, HighWaterMark(pid_));
+      std::this_thread::sleep_for(2ms);
+    }
     ended_ = true;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, peak};
   }
 
  private:

@@ -80,7 +80,8 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
     } else {
       char* end = line.data();
       for (int j = 1; j <= count; ++j) {
-        const CodeText& code = codeTexts[codes[static_cast<std::size_t>(j)]];
+        // Read once into a register: the store below could otherwise alias the table.
+        const CodeText code = codeTexts[codes[static_cast<std::size_t>(j)]];
         std::memcpy(end, code.characters.data(), code.characters.size());
         end += code.Length();
       }
