@@ -315,7 +315,7 @@ std::size_t TypeOneByOne(PtyTerminal& terminal, std::string_view keys) {
 // nothing shown: the bytes it sends to the terminal and its time in both. The first
 // keys, up to the first subject's pile count, are typed one at a time.
 void MeasureSave() {
-  constexpr int Subjects = 5;
+  constexpr int Subjects = 9;
   TemporaryDirectory scratch;
   const Study study = MakeStudy(scratch.Path(), Subjects, 25, 7);
   const std::string_view keys = study.keys;
