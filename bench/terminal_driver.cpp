@@ -316,6 +316,9 @@ std::size_t TypeOneByOne(PtyTerminal& terminal, std::string_view keys) {
 // keys, up to the first subject's pile count, are typed one at a time.
 void MeasureSave() {
   constexpr int Subjects = 9;
+  // The data sets live on a RAM file system when there is one: the wait for the disk
+  // in the save's fsync varies far more on a shared machine than the display costs.
+  if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
   TemporaryDirectory scratch;
   const Study study = MakeStudy(scratch.Path(), Subjects, 25, 7);
   const std::string_view keys = study.keys;
