@@ -10,6 +10,10 @@ class Display {
   virtual ~Display() = default;
   virtual void Changed(const Screen& screen) = 0;
   virtual void Present(const Screen& screen) = 0;
+  // Whether a change made now may be shown before the next one. Work that changes the
+  // screen far more often than anyone could see (the save's running count) may leave
+  // out the changes made while it is false, as long as the screen ends the same.
+  virtual bool WantsFrame() const { return true; }
 };
 
 // Shows nothing: for tests and for keys fed through standard input.
@@ -17,4 +21,5 @@ class NullDisplay : public Display {
  public:
   void Changed(const Screen&) override {}
   void Present(const Screen&) override {}
+  bool WantsFrame() const override { return false; }
 };

@@ -295,6 +295,10 @@ void TerminalDisplay::Changed(const Screen& screen) {
   if (keys_ != nullptr) keys_->PollForBreak();
 }
 
+bool TerminalDisplay::WantsFrame() const {
+  return std::chrono::steady_clock::now() - lastFrame_ >= FrameInterval;
+}
+
 void TerminalDisplay::Present(const Screen& screen) {
   terminal_.Draw(screen);
   lastFrame_ = std::chrono::steady_clock::now();

@@ -78,6 +78,7 @@ class TerminalDisplay : public Display {
   void WatchForBreak(TerminalKeys* keys) { keys_ = keys; }
   void Changed(const Screen& screen) override;
   void Present(const Screen& screen) override;
+  bool WantsFrame() const override;
 
  private:
   static constexpr std::chrono::microseconds FrameInterval{16667};

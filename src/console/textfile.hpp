@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <source_location>
 #include <string>
@@ -88,9 +89,8 @@ class TextFile {
   void Put(std::string_view bytes, const std::source_location& where) {
     // One compare: an empty text (size - 1 wraps) and a file without room go slowly.
     if (bytes.size() - 1 < static_cast<std::size_t>(limit_ - next_)) {
-      char* destination = next_;
-      for (char byte : bytes) *destination++ = byte;
-      next_ = destination;
+      std::memcpy(next_, bytes.data(), bytes.size());
+      next_ += bytes.size();
       return;
     }
     PutSlowly(bytes, where);

@@ -1,29 +1,51 @@
 #include "proximity/writers.hpp"
 
+#include <array>
+#include <cstring>
+
 #include "console/textfile.hpp"
 
 namespace {
 
-using CodeWriter = void (*)(TextFile& file, std::uint8_t code);
+// The characters of one code in the data set, one to three of them, followed by
+// their count: four bytes that a row is built from with one store per code.
+struct CodeText {
+  std::array<char, 4> characters{};
+  std::uint8_t Length() const { return static_cast<std::uint8_t>(characters[3]); }
+  std::string_view View() const { return {characters.data(), Length()}; }
+};
+using CodeTexts = std::array<CodeText, 256>;
 
-void WriteRankedCode(TextFile& file, std::uint8_t code) {
-  if (code == RankedMissingCode) {
-    WriteField(file, " .", 0);
-    return;
-  }
-  if (code <= 9) WriteField(file, " ", 0);
-  WriteNumber(file, code, 0);
+CodeText Written(std::string_view text) {
+  CodeText code;
+  std::memcpy(code.characters.data(), text.data(), text.size());
+  code.characters[3] = static_cast<char>(text.size());
+  return code;
 }
 
-void WriteUnrankedCode(TextFile& file, std::uint8_t code) {
-  if (code == UnrankedMissingCode) {
-    WriteField(file, ".", 0);
-    return;
+// The code-text rules of the two forms, as tables of every byte value.
+CodeTexts MakeCodeTexts(bool ranked) {
+  CodeTexts texts;
+  for (int code = 0; code < 256; ++code) {
+    const std::string digits = std::to_string(code);
+    if (ranked) {
+      texts[code] = code == RankedMissingCode ? Written(" .") : Written(code <= 9 ? " " + digits : digits);
+    } else {
+      texts[code] = code == UnrankedMissingCode ? Written(".") : Written(digits);
+    }
   }
-  WriteNumber(file, code, 0);
+  return texts;
 }
 
-void SaveProximity(Context& context, CodeWriter writeCode) {
+const CodeTexts RankedCodeTexts = MakeCodeTexts(true);
+const CodeTexts UnrankedCodeTexts = MakeCodeTexts(false);
+
+// The count shown while code j of row i is written.
+Text ProgressText(int i, int j) {
+  return IntToText(static_cast<std::int16_t>(i)) + " x " + IntToText(static_cast<std::int16_t>(j));
+}
+
+void SaveProximity(Context& context, const CodeTexts& codeTexts) {
   Console& console = context.console;
   StudyState& state = context.state;
   console.ClearScreen();
@@ -39,13 +61,38 @@ void SaveProximity(Context& context, CodeWriter writeCode) {
   WriteNumber(file, state.PileCount, 0);
   EndLine(file);
 
+  // The empty name writes the block onto the screen, where each code follows its own
+  // count. A data set in a file gets a whole row at a time, and the count is shown as
+  // it stands after the row's last code: within a row each count covers the one before
+  // it, so the screen is the same as if every count had been written, and a terminal
+  // shows far fewer frames than a save has rows.
+  const bool codesOnScreen = state.OutputName.Empty();
   const int count = state.StimulusCount;
+  std::array<char, 3 * MaxStimuli + 4> line;  // the last code's four bytes fit
   for (int i = 1; i <= count; ++i) {
-    const Text rowText = IntToText(static_cast<std::int16_t>(i)) + " x ";
-    for (int j = 1; j <= count; ++j) {
-      // The rest of the row is not cleared: a shorter count leaves the longer one's tail.
-      console.WriteAt(30, 5, rowText + IntToText(static_cast<std::int16_t>(j)));
-      writeCode(file, state.Proximity[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
+    const auto& codes = state.Proximity[static_cast<std::size_t>(i)];
+    if (codesOnScreen) {
+      for (int j = 1; j <= count; ++j) {
+        // The rest of the row is not cleared: a shorter count leaves the longer one's tail.
+        console.WriteAt(30, 5, ProgressText(i, j));
+        WriteField(file, codeTexts[codes[static_cast<std::size_t>(j)]].View(), 0);
+      }
+    } else {
+      char* end = line.data();
+      for (int j = 1; j <= count; ++j) {
+        // Read once into a register: the store below could otherwise alias the table.
+        const CodeText code = codeTexts[codes[static_cast<std::size_t>(j)]];
+        std::memcpy(end, code.characters.data(), code.characters.size());
+        end += code.Length();
+      }
+      WriteField(file, std::string_view(line.data(), static_cast<std::size_t>(end - line.data())), 0);
+      // Counts are nondecreasing in length from row to row, so the last one shown
+      // covers every one left out.
+      if (i == count || console.FrameWanted()) {
+        console.WriteAt(30, 5, ProgressText(i, count));
+      } else {
+        console.CheckSignals();
+      }
     }
     EndLine(file);
   }
@@ -56,8 +103,8 @@ void SaveProximity(Context& context, CodeWriter writeCode) {
 
 }  // namespace
 
-void SaveRankedProximity(Context& context) { SaveProximity(context, WriteRankedCode); }
+void SaveRankedProximity(Context& context) { SaveProximity(context, RankedCodeTexts); }
 
-void SaveUnrankedProximity(Context& context) { SaveProximity(context, WriteUnrankedCode); }
+void SaveUnrankedProximity(Context& context) { SaveProximity(context, UnrankedCodeTexts); }
 
 void CheckDataSetWritable(Context& context) { CheckIoStatus(AppendingStatus(context.state.OutputName)); }

@@ -1,8 +1,9 @@
 // The two writers of the output data set. Each appends the current subject's block to
 // the data set named OutputName (creating it when missing): a header line (SubjectId as
 // typed, a blank, PileCount), then StimulusCount lines of the Proximity codes, every
-// line ended by CR LF, while "Saving:" counts the row and column of each code on the
-// screen. The empty name writes the block onto the screen.
+// line ended by CR LF, while "Saving:" counts the row and column written on the
+// screen (row by row, as often as the display can show it). The empty name writes the
+// block onto the screen, each code behind its own count.
 //
 // A block is appended whole or not at all: a failure (the run-time error stop) or a
 // signal during the save cuts the data set back to what it held before. The data set

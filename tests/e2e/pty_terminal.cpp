@@ -90,7 +90,7 @@ PtyTerminal::PtyTerminal(LaunchOptions options) : rows_(options.rows), columns_(
   std::vector<char*> environmentPointers;
   for (auto& entry : environment) environmentPointers.push_back(entry.data());
   environmentPointers.push_back(nullptr);
-  std::string program = VARNO_PROGRAM;
+  std::string program = options.program.empty() ? std::string(VARNO_PROGRAM) : options.program;
   std::vector<std::string> arguments = options.arguments;
   arguments.insert(arguments.begin(), program);
   std::vector<char*> argumentPointers;

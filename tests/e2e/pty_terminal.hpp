@@ -42,6 +42,8 @@ struct LaunchOptions {
   // Set (a value) or unset (nullopt) on top of this process's environment and the
   // defaults: TERM=xterm-256color, LC_ALL=C.UTF-8, and no NO_COLOR, LINES or COLUMNS.
   std::map<std::string, std::optional<std::string>> environment;
+  // The program to run; empty: varno itself.
+  std::string program;
 };
 
 struct CellLook {
@@ -95,6 +97,7 @@ class PtyTerminal {
   // Every byte the program wrote so far.
   const std::string& Output() const { return output_; }
   const std::string& Directory() const { return directory_; }
+  pid_t Pid() const { return child_; }
 
  private:
   // Reads what the program wrote within `timeout` and feeds it to the emulator.

@@ -137,7 +137,7 @@ TEST(SaveProximity, SuccessiveSavesFollowOneAnother) {
   EXPECT_EQ(directory.Read("VARNO.DAT"), UnrankedBlock + RankedBlock);
 }
 
-TEST(SaveProximity, CountsEachCodeOnTheScreenWithoutClearingTheRow) {
+TEST(SaveProximity, CountsTheRowsOnTheScreenWithoutClearingTheRow) {
   ScratchDirectory directory;
   Harness harness;
   SetSubject(harness.state, directory.Path("VARNO.DAT"), "12", 3, Square(12, 1));
@@ -150,13 +150,26 @@ TEST(SaveProximity, CountsEachCodeOnTheScreenWithoutClearingTheRow) {
     if (!text.empty() && (progress.empty() || progress.back() != text)) progress.push_back(text);
   };
   SaveUnrankedProximity(harness.context);
-  ASSERT_GE(progress.size(), 14u);
-  EXPECT_EQ(progress[0], "1 x 1");
-  EXPECT_EQ(progress[11], "1 x 12");
-  EXPECT_EQ(progress[12], "2 x 12") << "the shorter count leaves the longer one's tail";
+  // Each count stands as the row's last code left it.
+  ASSERT_EQ(progress.size(), 12u);
+  EXPECT_EQ(progress[0], "1 x 12");
+  EXPECT_EQ(progress[8], "9 x 12");
   EXPECT_EQ(progress.back(), "12 x 12");
   EXPECT_EQ(harness.screen.Row(5).substr(19, 7), "Saving:");
   EXPECT_EQ(harness.screen.Row(20).find("left"), std::string::npos) << "the screen is cleared first";
+}
+
+TEST(SaveProximity, ADisplayThatShowsNoFramesGetsOnlyTheLastCount) {
+  ScratchDirectory directory;
+  Screen screen;
+  ScriptedKeys keys;
+  NullDisplay display;
+  Console console(screen, keys, display);
+  StudyState state;
+  Context context{console, state};
+  SetSubject(state, directory.Path("VARNO.DAT"), "12", 3, Square(12, 1));
+  SaveUnrankedProximity(context);
+  EXPECT_EQ(screen.Row(5).substr(19, 18), "Saving:   12 x 12 ");
 }
 
 TEST(SaveProximity, TheEmptyNameWritesTheBlockOntoTheScreen) {
@@ -168,11 +181,11 @@ TEST(SaveProximity, TheEmptyNameWritesTheBlockOntoTheScreen) {
   EXPECT_EQ(harness.TextAt(30, 5, 6), "5 x 50");
 }
 
-// Sets a signal at the console's `changes`-th screen change: each code's count is two
-// (moving the cursor, writing the count).
-void SignalAtChange(Harness& harness, long changes, int signal) {
-  harness.display.onChange = [changes, signal, seen = 0L](const Screen&) mutable {
-    if (++seen == changes) PendingSignal = signal;
+// Sets a signal once the screen counts row `row` of the matrix.
+void SignalAtRow(Harness& harness, int row, int signal) {
+  const std::string count = std::to_string(row) + " x ";
+  harness.display.onChange = [count, signal](const Screen& screen) {
+    if (screen.Row(5).substr(29, count.size()) == count) PendingSignal = signal;
   };
 }
 
@@ -187,7 +200,7 @@ TEST(SaveProximity, ASignalDuringTheSaveLeavesNoPartOfTheBlock) {
     directory.Write("VARNO.DAT", before);
     Harness harness;
     SetSubject(harness.state, directory.Path("VARNO.DAT"), "12", 2, Square(225, 222));
-    SignalAtChange(harness, 2L * 225 * 199 + 10, test.signal);  // in row 200
+    SignalAtRow(harness, 200, test.signal);
     ProgramExit stop = ExitOf([&] { SaveRankedProximity(harness.context); });
     PendingSignal = 0;
     EXPECT_EQ(stop.code, test.exitCode);
@@ -199,7 +212,7 @@ TEST(SaveProximity, ABreakDuringTheFirstSaveLeavesTheNewDataSetEmpty) {
   ScratchDirectory directory;
   Harness harness;
   SetSubject(harness.state, directory.Path("VARNO.DAT"), "12", 2, Square(225, 1));
-  SignalAtChange(harness, 2L * 225 * 199 + 10, SIGINT);  // in row 200
+  SignalAtRow(harness, 200, SIGINT);
   EXPECT_EQ(ExitOf([&] { SaveUnrankedProximity(harness.context); }).code, 255);
   PendingSignal = 0;
   EXPECT_EQ(directory.Read("VARNO.DAT"), "");
@@ -214,7 +227,7 @@ TEST(SaveProximity, HoldsTheDataSetLockedWhileTheBlockIsWritten) {
   SetSubject(harness.state, directory.Path("VARNO.DAT"), "12", 2, Square(20, 1));
   int lockedAtRow10 = -1;
   harness.display.onChange = [&](const Screen& screen) {
-    if (lockedAtRow10 < 0 && screen.Row(5).substr(29, 7) == "10 x 1 ") {
+    if (lockedAtRow10 < 0 && screen.Row(5).substr(29, 7) == "10 x 20") {
       lockedAtRow10 = ::flock(other, LOCK_EX | LOCK_NB) != 0;
     }
   };
