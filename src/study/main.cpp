@@ -5,8 +5,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "console/signals.hpp"
-#include "console/stdin_keys.hpp"
+#include "console/session.hpp"
 #include "context.hpp"
 #include "state.hpp"
 #include "study/program.hpp"
@@ -41,20 +40,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  InstallSignalHandlers();
-  Screen screen;
-  StandardInputKeys keys;
-  NullDisplay display;
-  Console console(screen, keys, display);
-  Context context{console, studyState};
-  try {
+  return RunOnConsole([&commandTail](Console& console) {
+    Context context{console, studyState};
     RunMainRoutine(context, commandTail);
-  } catch (const ProgramExit& exit) {
-    if (!exit.message.empty()) {
-      std::FILE* stream = exit.toStandardError ? stderr : stdout;
-      std::fprintf(stream, "%s\r\n", exit.message.c_str());
-    }
-    return exit.code;
-  }
-  return 0;
+  });
 }
