@@ -8,4 +8,5 @@ extern volatile std::sig_atomic_t PendingSignal;
 
 // SIGINT raises the break key; SIGTERM and SIGHUP end the program at the next console
 // operation. Installed without SA_RESTART so that a waiting key read wakes up.
+// SIGXFSZ is ignored, so that a file too large fails as a write.
 void InstallSignalHandlers();

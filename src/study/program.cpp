@@ -1,6 +1,7 @@
 #include "study/program.hpp"
 
 #include "console/prompts.hpp"
+#include "proximity/writers.hpp"
 #include "study/banner.hpp"
 #include "study/settings.hpp"
 #include "study/subjects.hpp"
@@ -47,5 +48,6 @@ void RunMainRoutine(Context& context, std::string_view commandTail) {
   state.MaxPiles = ConvertSetting(state.MaxPilesText);
   state.MinPiles = ConvertSetting(state.MinPilesText);
 
+  CheckDataSetWritable(context);
   RunSubjectLoop(context);
 }

@@ -1,6 +1,7 @@
 #include "study/subjects.hpp"
 
 #include "console/prompts.hpp"
+#include "proximity/writers.hpp"
 
 FieldPosition PileCountFieldPosition(std::size_t subjectIdLength) {
   const int column = 40 + static_cast<int>(subjectIdLength);
@@ -43,6 +44,11 @@ void RunSubjectLoop(Context& context) {
   StudyState& state = context.state;
   for (;;) {
     AskSubject(context);
+    if (state.RankedAnswer == "Y") {
+      SaveRankedProximity(context);
+    } else {
+      SaveUnrankedProximity(context);
+    }
     console.ClearScreen();
     console.WriteAt(10, 8, "Do you wish to enter more data (Y/N)?  ");
     PromptYesNoOrX(console, state.MoreDataAnswer, YesNoMode, 49, 8);

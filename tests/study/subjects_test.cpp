@@ -5,6 +5,7 @@
 #include "study/program.hpp"
 #include "study/subjects.hpp"
 #include "support/harness.hpp"
+#include "support/scratch_directory.hpp"
 
 namespace {
 
@@ -20,6 +21,8 @@ void SetStudy(StudyState& state) {
 }
 
 TEST(MainRoutine, RunsFromTheBannerToTheLastSubject) {
+  ScratchDirectory directory;
+  InDirectory inside(directory);
   Harness h;
   h.Type("\r" "n\r" "10\r$4\r+2\rn\r\r");
   h.Type(SubjectKeys("12", "3") + "n\r");
@@ -32,6 +35,20 @@ TEST(MainRoutine, RunsFromTheBannerToTheLastSubject) {
   EXPECT_EQ(h.state.SubjectId, "12");
   EXPECT_EQ(h.state.PileCount, 3);
   EXPECT_EQ(h.keys.Remaining(), 0u);
+  EXPECT_EQ(directory.Read("VARNO.DAT").rfind("12 3\r\n", 0), 0u) << "the subject's block is saved";
+}
+
+// A data set that cannot be written stops the program before any subject is typed;
+// the trailing "n" would answer an offer to save the settings, where there is one.
+TEST(MainRoutine, StopsBeforeTheFirstSubjectWhenTheDataSetCannotBeWritten) {
+  ScratchDirectory directory;
+  InDirectory inside(directory);
+  Harness h;
+  h.Type("\r" "n\r" "10\r4\r2\rn\rmissing/out.dat\r" "n\r");
+  ProgramExit exit = ExitOf([&] { RunMainRoutine(h.context, ""); });
+  EXPECT_EQ(exit.code, 3) << exit.message;
+  EXPECT_EQ(exit.message.rfind("Runtime error 003 at ", 0), 0u) << exit.message;
+  EXPECT_EQ(h.state.SubjectId, "");
 }
 
 // Only N ends the loop; Y and X (stored as MissingMark) go on to another subject.

@@ -2,6 +2,7 @@
 // type keys, call one routine, then look at the screen and the state.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,17 @@
 #include "console/screen.hpp"
 #include "context.hpp"
 #include "state.hpp"
+
+// A display that lets a test act between the console's operations: `onChange` (when
+// set) sees the screen after each of them.
+class HookDisplay : public Display {
+ public:
+  std::function<void(const Screen&)> onChange;
+  void Changed(const Screen& screen) override {
+    if (onChange) onChange(screen);
+  }
+  void Present(const Screen&) override {}
+};
 
 // "r01" to "r25": the label that MarkRows writes at the start of a row.
 inline std::string RowMark(int row) { return (row < 10 ? "r0" : "r") + std::to_string(row); }
@@ -30,7 +42,7 @@ ProgramExit ExitOf(Action action) {
 struct Harness {
   Screen screen;
   ScriptedKeys keys;
-  NullDisplay display;
+  HookDisplay display;
   Console console{screen, keys, display};
   StudyState state;
   Context context{console, state};
