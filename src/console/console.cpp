@@ -22,6 +22,11 @@ void Console::Changed() { display_.Changed(screen_); }
 
 void Console::Present() { display_.Present(screen_); }
 
+void Console::Idle() {
+  Changed();
+  CheckSignals();
+}
+
 void Console::Break() {
   PendingSignal = 0;
   keys_.DiscardPending();

@@ -57,6 +57,9 @@ class Console {
   void CheckSignals();
   // Shows the latest frame now (the program is about to end or to wait).
   void Present();
+  // For work that waits without reading keys: lets the display catch up (a terminal
+  // display looks for a typed break key then) and acts on a pending signal.
+  void Idle();
 
   const Screen& GetScreen() const { return screen_; }
 

@@ -58,6 +58,7 @@ int RunOnConsole(const std::function<void(Console&)>& program) {
   }
   TerminalDisplay display(terminal);
   TerminalKeys keys(terminal);
+  display.WatchForBreak(&keys);
   Console console(screen, keys, display);
   return RunGuarded(console, program, &terminal);
 }

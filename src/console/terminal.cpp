@@ -292,6 +292,7 @@ void TerminalDisplay::Changed(const Screen& screen) {
   if (now - lastFrame_ < FrameInterval) return;
   terminal_.Draw(screen);
   lastFrame_ = now;
+  if (keys_ != nullptr) keys_->PollForBreak();
 }
 
 void TerminalDisplay::Present(const Screen& screen) {
@@ -346,13 +347,27 @@ Key TerminalKeys::ReadKey() {
       case Input::Bytes:
         break;
     }
-    std::array<char, 256> bytes;
-    const ssize_t count = read(InputDescriptor, bytes.data(), bytes.size());
-    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return NoKey;
-    // A hang-up ends the input; its SIGHUP, when it came, decides the exit.
-    if (count <= 0) return PendingSignal != 0 ? NoKey : EndOfInputKey;
-    decoder_.Feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)), keys_);
+    if (!ReadAvailable()) {
+      if (errno == EINTR || errno == EAGAIN) return NoKey;
+      // A hang-up ends the input; its SIGHUP, when it came, decides the exit.
+      return PendingSignal != 0 ? NoKey : EndOfInputKey;
+    }
   }
+}
+
+bool TerminalKeys::ReadAvailable() {
+  std::array<char, 256> bytes;
+  errno = 0;
+  const ssize_t count = read(InputDescriptor, bytes.data(), bytes.size());
+  if (count <= 0) return false;
+  decoder_.Feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)), keys_);
+  return true;
+}
+
+void TerminalKeys::PollForBreak() {
+  pollfd ready{InputDescriptor, POLLIN, 0};
+  if (poll(&ready, 1, 0) <= 0 || !ReadAvailable()) return;
+  if (std::find(keys_.begin(), keys_.end(), BreakKey) != keys_.end()) PendingSignal = SIGINT;
 }
 
 void TerminalKeys::DiscardPending() {

@@ -68,15 +68,21 @@ class Terminal {
 
 // Draws at most about 60 frames a second while the screen changes, and the latest frame
 // whenever it is presented (before every key wait and at the end).
+class TerminalKeys;
+
 class TerminalDisplay : public Display {
  public:
   explicit TerminalDisplay(Terminal& terminal) : terminal_(terminal) {}
+  // With each frame drawn between key reads (a save draws thousands), the display
+  // also looks for a typed break key, so Ctrl-C acts while the program is busy.
+  void WatchForBreak(TerminalKeys* keys) { keys_ = keys; }
   void Changed(const Screen& screen) override;
   void Present(const Screen& screen) override;
 
  private:
   static constexpr std::chrono::microseconds FrameInterval{16667};
   Terminal& terminal_;
+  TerminalKeys* keys_ = nullptr;
   std::chrono::steady_clock::time_point lastFrame_{};
 };
 
@@ -88,8 +94,13 @@ class TerminalKeys : public KeySource {
   explicit TerminalKeys(const Terminal& terminal) : terminal_(terminal), decoder_(terminal.Utf8()) {}
   Key ReadKey() override;
   void DiscardPending() override;
+  // Decodes whatever has been typed, without waiting; a break key among it raises
+  // the break flag (PendingSignal = SIGINT). The other keys wait for the next read.
+  void PollForBreak();
 
  private:
+  // Reads what is there and decodes it; false when nothing could be read.
+  bool ReadAvailable();
   enum class Input { Bytes, Quiet, Woken, Ended };
   // Waits for bytes to read; Quiet when an unfinished escape sequence got no more
   // bytes in time; Woken by a signal or a resize.

@@ -125,7 +125,7 @@ void TextFile::Fail(std::uint16_t status, const std::source_location& where) {
 }
 
 void TextFile::Interrupted() {
-  if (console_ != nullptr) console_->CheckSignals();
+  if (console_ != nullptr) console_->Idle();
 }
 
 void TextFile::Open(std::string_view name, int flags, FileState state, bool creating,
@@ -307,8 +307,11 @@ void OpenForAppending(TextFile& file, std::string_view name, WhenMissing whenMis
     if (errno != EWOULDBLOCK && errno != EINTR) file.Fail(IoStatus(errno), where);
     // Another program holds the lock: show the screen as it stands while we wait.
     if (file.console_ != nullptr) file.console_->Present();
-    while (::flock(descriptor, LOCK_EX) != 0) {
-      if (errno != EINTR) file.Fail(IoStatus(errno), where);
+    // Wait in short steps, so that a break key typed meanwhile is seen.
+    while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) file.Fail(IoStatus(errno), where);
+      const timespec step{0, 20'000'000L};
+      ::nanosleep(&step, nullptr);
       file.Interrupted();
     }
   }

@@ -123,15 +123,16 @@ TEST(Save, AWriteFailingMidBlockStopsWith101AndLeavesTheDataSetAsItWas) {
 }
 
 // Another program appending holds the data set's lock: the save shows "Saving:" and
-// waits for it, then appends behind; the break or SIGTERM while it waits ends the
-// program and changes nothing. (A Ctrl-C typed on the keyboard is read at the next
-// prompt; the save itself is over in a moment.)
+// waits for it, then appends behind; the break (a signal, or Ctrl-C typed on the
+// keyboard while the program is busy) or SIGTERM while it waits ends the program and
+// changes nothing.
 TEST(Save, WaitsForAnotherProgramsLockOnTheDataSet) {
   struct Case {
-    int signal;  // 0: the lock is released
-    int exitCode;
+    int signal;        // 0: no signal
+    const char* keys;  // typed while the save waits
+    int exitCode;      // 0: the lock is released and the save goes on
   };
-  for (const Case& test : {Case{SIGINT, 255}, Case{SIGTERM, 143}, Case{0, 0}}) {
+  for (const Case& test : {Case{SIGINT, "", 255}, Case{0, "\x03", 255}, Case{SIGTERM, "", 143}, Case{0, "", 0}}) {
     PtyTerminal terminal;
     const std::string dataSet = terminal.Directory() + "/VARNO.DAT";
     const std::string other = "9 2\r\n0\r\n";
@@ -145,8 +146,11 @@ TEST(Save, WaitsForAnotherProgramsLockOnTheDataSet) {
     ASSERT_TRUE(TypeRankedSubject(terminal));
     ASSERT_TRUE(terminal.WaitForText("Saving:", 5)) << terminal.Dump();
     EXPECT_FALSE(terminal.WaitForText("1 x 1", 5, std::chrono::milliseconds(200))) << "no code before the lock";
+    const bool interrupted = test.exitCode != 0;
     if (test.signal != 0) {
       terminal.Signal(test.signal);
+    } else if (interrupted) {
+      terminal.Send(test.keys);
     } else {
       ::close(lock);
       lock = -1;
@@ -159,7 +163,7 @@ TEST(Save, WaitsForAnotherProgramsLockOnTheDataSet) {
     if (lock >= 0) ::close(lock);
     const std::string data = ReadFile(dataSet);
     ASSERT_EQ(data.rfind(other, 0), 0u);
-    EXPECT_TRUE(WholeBlocks(data.substr(other.size()), test.signal != 0 ? 0 : 1)) << "signal " << test.signal;
+    EXPECT_TRUE(WholeBlocks(data.substr(other.size()), interrupted ? 0 : 1)) << "signal " << test.signal;
   }
 }
 

@@ -1,0 +1,99 @@
+#include "dataset/aggregate.hpp"
+#include "dataset/commands.hpp"
+#include "dataset/csv.hpp"
+#include "dataset/input_scan.hpp"
+#include "dataset/output_file.hpp"
+#include "dataset/same_size.hpp"
+
+namespace dataset {
+
+namespace {
+
+Measure MeasureNamed(const std::string& name) {
+  if (name == "count") return Measure::Count;
+  if (name == "dissimilarity") return Measure::Dissimilarity;
+  return Measure::Proportion;
+}
+
+void AppendMeasure(std::string& line, Measure measure, std::uint32_t together, std::uint32_t placed) {
+  if (placed == 0) {
+    line += "NA";
+  } else if (measure == Measure::Count) {
+    AppendInteger(line, together);
+  } else if (measure == Measure::Proportion) {
+    AppendFraction(line, together, placed);
+  } else {
+    AppendFraction(line, placed - together, placed);
+  }
+}
+
+void WriteMatrix(std::ostream& out, const Aggregate& aggregate, Measure measure) {
+  int count = aggregate.StimulusCount();
+  out << StimulusHeaderRow(count);
+  std::string line;
+  for (int i = 1; i <= count; ++i) {
+    line.clear();
+    AppendInteger(line, static_cast<std::uint64_t>(i));
+    for (int j = 1; j <= count; ++j) {
+      line += ',';
+      AppendMeasure(line, measure, aggregate.Together(i, j), aggregate.Placed(i, j));
+    }
+    line += '\n';
+    out << line;
+  }
+}
+
+void WritePairs(std::ostream& out, const char* title, const std::vector<PairCounts>& pairs) {
+  out << title << "\nfirst,second,together,placed,proportion\n";
+  std::string line;
+  for (const auto& pair : pairs) {
+    line.clear();
+    AppendInteger(line, static_cast<std::uint64_t>(pair.first));
+    line += ',';
+    AppendInteger(line, static_cast<std::uint64_t>(pair.second));
+    line += ',';
+    AppendInteger(line, pair.together);
+    line += ',';
+    AppendInteger(line, pair.placed);
+    line += ',';
+    AppendFraction(line, pair.together, pair.placed);
+    line += '\n';
+    out << line;
+  }
+}
+
+}  // namespace
+
+int RunAggregate(const DataOptions& options, DataStreams& streams) {
+  Aggregate aggregate;
+  SameSizeBlocks alike(false);
+  UseTotals totals = UseWholeBlocks(options.inputs, streams.in, streams.err, options.skipBad,
+                                    [&](const std::string& label, const Block& block) {
+                                      if (alike.Accept(label, block, streams.err) && alike.AllAlike()) {
+                                        aggregate.Add(block);
+                                      }
+                                    });
+  if (!MayFinish(totals, options.skipBad, streams.err)) return 1;
+  if (!alike.AllAlike()) {
+    alike.ReportStop(streams.err);
+    return 1;
+  }
+  if (aggregate.Subjects() == 0) {
+    streams.err << "varno-data: no blocks to aggregate\n";
+    return 1;
+  }
+  OutputFile output(options.output, streams.out);
+  WriteMatrix(output.Stream(), aggregate, MeasureNamed(options.measure));
+  output.Commit();
+  if (options.top > 0) {
+    // Without -o the lists follow the matrix after a blank line.
+    if (options.output.empty()) streams.out << '\n';
+    WritePairs(streams.out, "pairs sorted together most often", RankedPairs(aggregate, options.top, true));
+    streams.out << '\n';
+    WritePairs(streams.out, "pairs sorted together least often", RankedPairs(aggregate, options.top, false));
+    streams.out.flush();
+  }
+  return 0;
+}
+
+}  // namespace dataset

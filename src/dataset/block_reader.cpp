@@ -1,0 +1,189 @@
+#include "dataset/block_reader.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "dataset/block_checks.hpp"
+#include "dataset/block_shape.hpp"
+
+namespace dataset {
+
+namespace {
+
+// Findings of the reader itself; block_checks.hpp numbers the rest.
+enum ReaderFinding {
+  HeaderFinding = 100,
+  PileCountFinding,
+  CutShortFinding,
+  FirstRowWidthFinding,
+  RowWidthFinding,
+  UnreadableCodeFinding,
+};
+
+}  // namespace
+
+BlockReader::BlockReader(std::istream& in, std::uint64_t blocksBefore) : lines_(in), blockNumber_(blocksBefore) {}
+
+bool BlockReader::Take(Line& line) {
+  if (!ahead_.empty()) {
+    line = std::move(ahead_.back());
+    ahead_.pop_back();
+  } else if (!lines_.Next(line)) {
+    return false;
+  }
+  return true;
+}
+
+void BlockReader::PutBack(Line&& line) { ahead_.push_back(std::move(line)); }
+
+bool BlockReader::StartsNextBlock(const Line& line) {
+  if (!HasHeaderShape(line)) return false;
+  if (ahead_.empty()) {
+    Line next;
+    if (!lines_.Next(next)) return false;
+    ahead_.push_back(std::move(next));
+  }
+  return IsWellFormedFirstRow(ahead_.back());
+}
+
+ReadStep BlockReader::Next(Block& block, Problem& stray) {
+  Line header;
+  if (!Take(header)) return ReadStep::End;
+  if (header.width == 0) {
+    stray = {ProblemKind::BadHeader, header.number, "an empty line stands where a block's header belongs"};
+    return ReadStep::StrayLine;
+  }
+  block = Block{};
+  block.number = ++blockNumber_;
+  block.firstLine = header.number;
+  ProblemTally tally;
+  ReadHeader(header, block, tally);
+  ReadRows(block, tally);
+  block.problems = tally.Problems();
+  return ReadStep::BlockRead;
+}
+
+void BlockReader::ReadHeader(const Line& header, Block& block, ProblemTally& tally) {
+  if (!header.Whole()) {
+    block.subjectId = header.bytes;
+    tally.Add(HeaderFinding, ProblemKind::BadHeader, header.number,
+              [&] { return "the header is " + std::to_string(header.width) + " characters long"; });
+    return;
+  }
+  HeaderFields fields = SplitHeader(header.Text());
+  block.subjectId = fields.subjectId;
+  block.pileText = fields.pileText;
+  if (!HasHeaderShape(header)) {
+    tally.Add(HeaderFinding, ProblemKind::BadHeader, header.number, [&] {
+      return Quoted(header.Text()) + (fields.hasBlank ? " does not end in a pile count after its last blank"
+                                                      : " has no blank before a pile count");
+    });
+    return;
+  }
+  int piles = ReadPileCount(fields.pileText);
+  if (piles < MinPiles || piles > MaxPiles) {
+    tally.Add(PileCountFinding, ProblemKind::PileCount, header.number, [&] {
+      return "the header gives " + Quoted(fields.pileText) + " piles; a study has " + std::to_string(MinPiles) +
+             " to " + std::to_string(MaxPiles);
+    });
+    return;
+  }
+  block.pileCount = piles;
+}
+
+void BlockReader::ReadRows(Block& block, ProblemTally& tally) {
+  // `nextHeader`: the line that begins the next block, or null at the end of the data. It
+  // is quoted, since in an old file it may start with the remains of a row cut mid-line.
+  auto cutShort = [&](const Line* nextHeader) {
+    // Rows follow their header line by line, so the last one read is on this line.
+    std::uint64_t lastLine = block.firstLine + static_cast<std::uint64_t>(block.rowsRead);
+    tally.Add(CutShortFinding, ProblemKind::CutShort, lastLine, [&] {
+      std::string message = block.rowsRead == 0 ? std::string("the header has no rows after it")
+                                                : "the block holds " + std::to_string(block.rowsRead) + " of its " +
+                                                      std::to_string(block.stimulusCount) + " rows";
+      if (nextHeader == nullptr) return message + "; the data ends";
+      return message + "; the next block begins on line " + std::to_string(nextHeader->number) + " with " +
+             Quoted(nextHeader->Text());
+    });
+  };
+
+  Line row;
+  if (!Take(row)) return cutShort(nullptr);
+  if (!IsWellFormedFirstRow(row) && StartsNextBlock(row)) {
+    cutShort(&row);
+    return PutBack(std::move(row));
+  }
+
+  block.form = FormOfRow(row.Text());
+  const std::size_t codeWidth = static_cast<std::size_t>(CodeWidth(block.form));
+  const std::size_t rowWidth = row.width;
+  block.stimulusCount = static_cast<int>(std::min<std::size_t>(rowWidth / codeWidth, 1u << 30));
+  const int count = block.stimulusCount;
+  const bool countInRange = count >= MinStimulusCount && count <= MaxStimulusCount;
+  // Faults of the rows themselves; the code checks below only make sense without them.
+  bool rowsFaulty = false;
+  if (rowWidth % codeWidth != 0) {
+    tally.Add(FirstRowWidthFinding, ProblemKind::WrongWidth, row.number, [&] {
+      return "the first row is " + std::to_string(rowWidth) + " characters wide; a ranked row holds two characters a code";
+    });
+    rowsFaulty = true;
+  } else if (!countInRange) {
+    tally.Add(FirstRowWidthFinding, ProblemKind::WrongWidth, row.number, [&] {
+      return "the first row holds " + std::to_string(count) + " codes; a block holds " +
+             std::to_string(MinStimulusCount) + " to " + std::to_string(MaxStimulusCount);
+    });
+    rowsFaulty = true;
+  }
+  if (countInRange) block.codes.assign(static_cast<std::size_t>(count) * static_cast<std::size_t>(count), UnreadableCode);
+
+  // Decodes `row` as row `rowNumber` into the block; the number of unreadable codes.
+  auto decode = [&](int rowNumber) {
+    if (!countInRange) return 0;
+    std::uint8_t* cells = block.codes.data() + static_cast<std::size_t>(rowNumber - 1) * static_cast<std::size_t>(count);
+    return DecodeRow(row.Text(), block.form, count, cells);
+  };
+
+  int unreadable = decode(1);
+  for (int rowNumber = 1;; ++rowNumber) {
+    if (row.width != rowWidth) {
+      tally.Add(RowWidthFinding, ProblemKind::WrongWidth, row.number, [&] {
+        return "row " + std::to_string(rowNumber) + " is " + std::to_string(row.width) +
+               " characters wide, the first row " + std::to_string(rowWidth);
+      });
+      rowsFaulty = true;
+    } else if (unreadable > 0) {
+      const std::uint8_t* cells = &block.codes[static_cast<std::size_t>(rowNumber - 1) * static_cast<std::size_t>(count)];
+      int column = static_cast<int>(std::find(cells, cells + count, UnreadableCode) - cells) + 1;
+      std::string_view text = row.Text().substr(static_cast<std::size_t>(column - 1) * codeWidth, codeWidth);
+      tally.Add(UnreadableCodeFinding, ProblemKind::UnwrittenCode, row.number, [&] {
+        return "row " + std::to_string(rowNumber) + ", column " + std::to_string(column) + " holds " + Quoted(text) +
+               ", which the program never writes";
+      });
+      rowsFaulty = true;
+    }
+    block.rowsRead = rowNumber;
+    if (rowNumber >= count) break;
+
+    if (!Take(row)) {
+      cutShort(nullptr);
+      rowsFaulty = true;
+      break;
+    }
+    unreadable = decode(rowNumber + 1);
+    bool wellFormed = row.width == rowWidth && row.Whole() && unreadable == 0;
+    if (!wellFormed && StartsNextBlock(row)) {
+      cutShort(&row);
+      PutBack(std::move(row));
+      rowsFaulty = true;
+      break;
+    }
+  }
+
+  if (!countInRange) return;
+  for (int stimulus = 1; stimulus <= block.rowsRead; ++stimulus) {
+    block.unplacedCount += IsMissing(block.form, block.Code(stimulus, stimulus));
+  }
+  if (!rowsFaulty) CheckCodes(block, tally);
+}
+
+}  // namespace dataset

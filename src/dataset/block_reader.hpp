@@ -1,0 +1,44 @@
+// Reads a data set block by block, holding one block at a time. The first row after a
+// header gives the block's form and size; a line that cannot be a row of the block but
+// looks like a header followed by a first row starts the next block, so one damaged block
+// costs only itself. Every fault becomes a Problem in the block (see problem.hpp).
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <vector>
+
+#include "dataset/block.hpp"
+#include "dataset/line_reader.hpp"
+#include "dataset/problem.hpp"
+
+namespace dataset {
+
+enum class ReadStep {
+  BlockRead,  // `block` holds the next block
+  StrayLine,  // an empty line stood where a header belongs; `stray` says where
+  End,        // the data has ended
+};
+
+class BlockReader {
+ public:
+  // Numbers the blocks from blocksBefore + 1.
+  explicit BlockReader(std::istream& in, std::uint64_t blocksBefore = 0);
+  // Throws ReadError when the input fails.
+  ReadStep Next(Block& block, Problem& stray);
+  std::uint64_t BlocksRead() const { return blockNumber_; }
+
+ private:
+  bool Take(Line& line);
+  void PutBack(Line&& line);
+  // Whether `line`, taken as a row, is rather the header of the next block.
+  bool StartsNextBlock(const Line& line);
+  void ReadHeader(const Line& header, Block& block, ProblemTally& tally);
+  void ReadRows(Block& block, ProblemTally& tally);
+
+  LineReader lines_;
+  std::vector<Line> ahead_;  // lines taken and put back; the last is the next one
+  std::uint64_t blockNumber_;
+};
+
+}  // namespace dataset

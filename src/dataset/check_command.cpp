@@ -1,0 +1,47 @@
+#include "dataset/commands.hpp"
+#include "dataset/input_scan.hpp"
+
+namespace dataset {
+
+namespace {
+
+std::string BlockSummary(const std::string& label, const Block& block) {
+  std::string text = label + ": block " + std::to_string(block.number) + ", line " + std::to_string(block.firstLine) +
+                     ": subject " + Quoted(block.subjectId) + ", ";
+  text += block.pileCount > 0 ? std::to_string(block.pileCount) + " piles" : "piles " + Quoted(block.pileText);
+  if (block.rowsRead == 0) return text + ", no rows";
+  text += ", " + std::string(FormName(block.form)) + ", " + std::to_string(block.stimulusCount) + " stimuli, " +
+          std::to_string(block.unplacedCount) + " without a pile";
+  return text;
+}
+
+}  // namespace
+
+int RunCheck(const DataOptions& options, DataStreams& streams) {
+  std::uint64_t blocks = 0;
+  std::uint64_t malformed = 0;
+  std::uint64_t strayLines = 0;
+  ScanInputs(
+      options.inputs, streams.in,
+      [&](const std::string& label, const Block& block) {
+        ++blocks;
+        malformed += block.Malformed();
+        streams.out << BlockSummary(label, block) << '\n';
+        for (const auto& problem : block.problems) streams.out << FormatProblem(label, problem) << '\n';
+      },
+      [&](const std::string& label, const Problem& problem) {
+        ++strayLines;
+        streams.out << FormatProblem(label, problem) << '\n';
+      });
+  streams.out << blocks << (blocks == 1 ? " block" : " blocks");
+  if (malformed == 0 && strayLines == 0) {
+    streams.out << ", whole\n";
+    return 0;
+  }
+  streams.out << ", " << malformed << " with problems";
+  if (strayLines > 0) streams.out << ", " << strayLines << (strayLines == 1 ? " stray line" : " stray lines");
+  streams.out << '\n';
+  return 1;
+}
+
+}  // namespace dataset

@@ -1,0 +1,47 @@
+#include "dataset/csv.hpp"
+
+#include <charconv>
+
+namespace dataset {
+
+void AppendQuoted(std::string& line, std::string_view text) {
+  line += '"';
+  for (char c : text) {
+    if (c == '"') line += '"';
+    line += c;
+  }
+  line += '"';
+}
+
+void AppendInteger(std::string& line, std::uint64_t value) {
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  line.append(digits, end);
+}
+
+void AppendFraction(std::string& line, std::uint64_t numerator, std::uint64_t denominator) {
+  char digits[32];
+  double value = static_cast<double>(numerator) / static_cast<double>(denominator);
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  line.append(digits, end);
+}
+
+void AppendCode(std::string& line, Form form, std::uint8_t code) {
+  if (IsMissing(form, code)) {
+    line += "NA";
+  } else {
+    AppendInteger(line, code);
+  }
+}
+
+std::string StimulusHeaderRow(int stimulusCount) {
+  std::string line = "\"\"";
+  for (int column = 1; column <= stimulusCount; ++column) {
+    line += ',';
+    AppendInteger(line, static_cast<std::uint64_t>(column));
+  }
+  line += '\n';
+  return line;
+}
+
+}  // namespace dataset

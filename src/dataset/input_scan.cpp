@@ -1,0 +1,88 @@
+#include "dataset/input_scan.hpp"
+
+#include <fstream>
+#include <memory>
+
+#include "dataset/block_reader.hpp"
+#include "dataset/line_reader.hpp"
+#include "dataset/output_file.hpp"
+
+namespace dataset {
+
+namespace {
+
+std::string Plural(std::uint64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string InputLabel(const std::string& input) { return input == "-" ? "(standard input)" : input; }
+
+void ScanInputs(const std::vector<std::string>& inputs, std::istream& standardInput, const BlockVisitor& onBlock,
+                const StrayVisitor& onStray) {
+  std::uint64_t blocksBefore = 0;
+  Block block;
+  Problem stray;
+  for (const auto& input : inputs) {
+    std::ifstream file;
+    std::istream* in = &standardInput;
+    if (input != "-") {
+      file.open(input, std::ios::binary);
+      if (!file) throw InputError(SystemFailure("cannot open", input));
+      in = &file;
+    }
+    std::string label = InputLabel(input);
+    BlockReader reader(*in, blocksBefore);
+    try {
+      for (;;) {
+        ReadStep step = reader.Next(block, stray);
+        if (step == ReadStep::End) break;
+        if (step == ReadStep::BlockRead) onBlock(label, block);
+        if (step == ReadStep::StrayLine) onStray(label, stray);
+      }
+    } catch (const ReadError&) {
+      throw InputError(SystemFailure("cannot read", label));
+    }
+    blocksBefore = reader.BlocksRead();
+  }
+}
+
+UseTotals UseWholeBlocks(const std::vector<std::string>& inputs, std::istream& standardInput, std::ostream& report,
+                         bool skipBad, const BlockVisitor& use) {
+  UseTotals totals;
+  ScanInputs(
+      inputs, standardInput,
+      [&](const std::string& label, const Block& block) {
+        ++totals.blocks;
+        if (block.Malformed()) {
+          ++totals.leftOut;
+          for (const auto& problem : block.problems) report << FormatProblem(label, problem) << '\n';
+          return;
+        }
+        if (skipBad || !totals.HasProblems()) {
+          ++totals.used;
+          use(label, block);
+        }
+      },
+      [&](const std::string& label, const Problem& problem) {
+        ++totals.strayLines;
+        report << FormatProblem(label, problem) << '\n';
+      });
+  return totals;
+}
+
+bool MayFinish(const UseTotals& totals, bool skipBad, std::ostream& report) {
+  if (!totals.HasProblems()) return true;
+  if (!skipBad) {
+    report << "varno-data: stopped, the data set has problems (listed above); "
+              "--skip-bad leaves malformed blocks out\n";
+    return false;
+  }
+  report << "varno-data: left out " << Plural(totals.leftOut, "malformed block", "malformed blocks");
+  if (totals.strayLines > 0) report << " and " << Plural(totals.strayLines, "stray line", "stray lines");
+  report << " of " << Plural(totals.blocks, "block", "blocks") << "\n";
+  return true;
+}
+
+}  // namespace dataset

@@ -1,0 +1,54 @@
+// Reading the inputs of a command: files in turn, "-" for the standard input, blocks
+// numbered across them. ScanInputs hands over everything; UseWholeBlocks is the rule of
+// the commands that compute from blocks: every problem is reported, and a malformed
+// block is left out only when the user asked for it (--skip-bad); otherwise nothing is
+// used from the first problem on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dataset/block.hpp"
+#include "dataset/problem.hpp"
+
+namespace dataset {
+
+// An input that cannot be opened or read.
+class InputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// How an input is named in messages: the file name, or "(standard input)".
+std::string InputLabel(const std::string& input);
+
+using BlockVisitor = std::function<void(const std::string& label, const Block& block)>;
+using StrayVisitor = std::function<void(const std::string& label, const Problem& problem)>;
+
+// Throws InputError.
+void ScanInputs(const std::vector<std::string>& inputs, std::istream& standardInput, const BlockVisitor& onBlock,
+                const StrayVisitor& onStray);
+
+struct UseTotals {
+  std::uint64_t blocks = 0;
+  std::uint64_t used = 0;
+  std::uint64_t leftOut = 0;     // malformed blocks
+  std::uint64_t strayLines = 0;  // empty lines where a header belongs
+  bool HasProblems() const { return leftOut > 0 || strayLines > 0; }
+};
+
+// Reports each problem to `report` and hands `use` the blocks it may use. Throws InputError.
+UseTotals UseWholeBlocks(const std::vector<std::string>& inputs, std::istream& standardInput, std::ostream& report,
+                         bool skipBad, const BlockVisitor& use);
+
+// After UseWholeBlocks: says what was left out, or why the command stops. True when the
+// command may go on to write its result.
+bool MayFinish(const UseTotals& totals, bool skipBad, std::ostream& report);
+
+}  // namespace dataset

@@ -1,0 +1,34 @@
+#include "dataset/same_size.hpp"
+
+namespace dataset {
+
+bool SameSizeBlocks::Accept(const std::string& label, const Block& block, std::ostream& report) {
+  if (!seenFirst_) {
+    seenFirst_ = true;
+    firstNumber_ = block.number;
+    stimulusCount_ = block.stimulusCount;
+    form_ = block.form;
+    return true;
+  }
+  bool sizeDiffers = block.stimulusCount != stimulusCount_;
+  bool formDiffers = formToo_ && block.form != form_;
+  if (!sizeDiffers && !formDiffers) return true;
+  ++differing_;
+  report << label << ':' << block.firstLine << ": block " << block.number << " (subject " << Quoted(block.subjectId) << ") is ";
+  if (sizeDiffers) report << "of " << block.stimulusCount << " stimuli";
+  if (sizeDiffers && formDiffers) report << " and ";
+  if (formDiffers) report << FormName(block.form);
+  report << ", block " << firstNumber_ << " ";
+  if (sizeDiffers) report << "of " << stimulusCount_;
+  if (sizeDiffers && formDiffers) report << " and ";
+  if (formDiffers) report << FormName(form_);
+  report << '\n';
+  return false;
+}
+
+void SameSizeBlocks::ReportStop(std::ostream& report) const {
+  report << "varno-data: stopped, " << differing_ << (differing_ == 1 ? " block differs" : " blocks differ")
+         << " from the first in " << (formToo_ ? "size or form" : "the number of stimuli") << " (listed above)\n";
+}
+
+}  // namespace dataset

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+
+#include "support/data_program.hpp"
+#include "support/sorting_blocks.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sorting::Matrix;
+using sorting::Sorting;
+
+const Sorting Five{"12", 2, {1, 1, 2, 0, 2}, {{2}, {1}}};
+const Sorting Seven{"Jo \"Jr\" Ann", 3, {1, 2, 3, 1, 2, 3, 3}, {{3, 0}, {1, 3}, {2, 1}}};
+
+// A study as the program saves it: blocks of both forms and two sizes.
+std::string SavedStudy() {
+  return sorting::UnrankedBlock(Five) + sorting::RankedBlock(Seven) + sorting::RankedBlock(Five);
+}
+
+class TempDirectory {
+ public:
+  TempDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "varno-data-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDirectory() { fs::remove_all(path_); }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST(CheckCommand, ListsEveryBlockAndSaysWhetherTheFileIsWhole) {
+  ProgramRun run = RunDataProgramWith({"check", "-"}, SavedStudy());
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(run.out,
+            "(standard input): block 1, line 1: subject \"12\", 2 piles, unranked, 5 stimuli, 1 without a pile\n"
+            "(standard input): block 2, line 7: subject \"Jo \"Jr\" Ann\", 3 piles, ranked, 7 stimuli, 0 without a pile\n"
+            "(standard input): block 3, line 15: subject \"12\", 2 piles, ranked, 5 stimuli, 1 without a pile\n"
+            "3 blocks, whole\n");
+}
+
+TEST(CheckCommand, ListsProblemsUnderTheirBlockAndExitsWithOne) {
+  std::string study = sorting::UnrankedBlock(Five) + "13 2\r\n001.1\r\n" + sorting::RankedBlock(Five);
+  ProgramRun run = RunDataProgramWith({"check", "-"}, study);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("block 2, line 7: subject \"13\", 2 piles, unranked, 5 stimuli, 0 without a pile\n"
+                         "(standard input):8: block cut short: the block holds 1 of its 5 rows; the next block "
+                         "begins on line 9 with \"12 2\"\n"
+                         "(standard input): block 3, line 9:"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("3 blocks, 1 with problems\n"), std::string::npos) << run.out;
+}
+
+TEST(DataProgram, UsageAndFileErrorsExitWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"sort", "x.dat"},
+      {"check"},
+      {"export", "x.dat"},
+      {"export", "--format", "csv", "x.dat"},
+      {"export", "--format", "matrices", "x.dat"},
+      {"aggregate", "x.dat"},
+      {"aggregate", "--measure", "count", "--top", "0", "x.dat"},
+      {"check", "--measure", "count", "x.dat"},
+      {"check", "-", "-"},
+      {"check", "/nonexistent/x.dat"},
+  };
+  for (const auto& arguments : cases) {
+    ProgramRun run = RunDataProgramWith(arguments);
+    std::string shown;
+    for (const auto& argument : arguments) shown += argument + " ";
+    EXPECT_EQ(run.exitCode, 2) << shown;
+    EXPECT_EQ(run.err.rfind("varno-data: ", 0), 0u) << shown << ": " << run.err;
+  }
+  ProgramRun help = RunDataProgramWith({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* command : {"check", "export", "aggregate"}) EXPECT_NE(help.out.find(command), std::string::npos);
+}
+
+// Reads the long CSV back: (block, row, column) -> code text, and the subject and form of each block.
+struct LongExport {
+  std::map<std::tuple<int, int, int>, std::string> codes;
+  std::map<int, std::pair<std::string, std::string>> blocks;
+};
+
+LongExport ParseLong(const std::string& csv) {
+  LongExport parsed;
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "subject,block,form,row,column,code");
+  while (std::getline(lines, line)) {
+    // The subject is quoted with inner quotes doubled; the rest are plain fields.
+    std::size_t close = 1;
+    std::string subject;
+    for (;; ++close) {
+      if (line[close] == '"' && line[close + 1] == '"') {
+        subject += '"';
+        ++close;
+      } else if (line[close] == '"') {
+        break;
+      } else {
+        subject += line[close];
+      }
+    }
+    std::istringstream fields(line.substr(close + 2));
+    std::string block, form, row, column, code;
+    std::getline(fields, block, ',');
+    std::getline(fields, form, ',');
+    std::getline(fields, row, ',');
+    std::getline(fields, column, ',');
+    std::getline(fields, code, ',');
+    parsed.codes[{std::stoi(block), std::stoi(row), std::stoi(column)}] = code;
+    parsed.blocks[std::stoi(block)] = {subject, form};
+  }
+  return parsed;
+}
+
+TEST(ExportCommand, LongFormatCarriesEveryCodeOfTheSavedBlocks) {
+  ProgramRun run = RunDataProgramWith({"export", "--format", "long", "-"}, SavedStudy());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  LongExport parsed = ParseLong(run.out);
+  const std::vector<std::tuple<std::string, std::string, Matrix>> expected = {
+      {"12", "unranked", sorting::UnrankedMatrix(Five)},
+      {"Jo \"Jr\" Ann", "ranked", sorting::RankedMatrix(Seven)},
+      {"12", "ranked", sorting::RankedMatrix(Five)},
+  };
+  std::size_t cells = 0;
+  for (std::size_t b = 0; b < expected.size(); ++b) {
+    const auto& [subject, form, matrix] = expected[b];
+    int block = static_cast<int>(b) + 1;
+    EXPECT_EQ(parsed.blocks[block], std::make_pair(subject, form));
+    for (std::size_t i = 0; i < matrix.size(); ++i) {
+      for (std::size_t j = 0; j < matrix.size(); ++j) {
+        int code = matrix[i][j];
+        std::string text = code == sorting::UnrankedMissing || code == sorting::RankedMissing ? "NA" : std::to_string(code);
+        EXPECT_EQ((parsed.codes[{block, static_cast<int>(i) + 1, static_cast<int>(j) + 1}]), text)
+            << "block " << block << ", row " << i + 1 << ", column " << j + 1;
+        ++cells;
+      }
+    }
+  }
+  EXPECT_EQ(parsed.codes.size(), cells);
+}
+
+TEST(ExportCommand, MatricesGoOneFileABlockWithAnIndex) {
+  TempDirectory temp;
+  std::string directory = (temp / "matrices").string();
+  ProgramRun run = RunDataProgramWith({"export", "--format", "matrices", "-o", directory, "-"}, SavedStudy());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadFile(temp / "matrices/block0001.csv"),
+            "\"\",1,2,3,4,5\n"
+            "1,0,0,1,NA,1\n"
+            "2,0,0,1,NA,1\n"
+            "3,1,1,0,NA,0\n"
+            "4,NA,NA,NA,NA,NA\n"
+            "5,1,1,0,NA,0\n");
+  EXPECT_EQ(ReadFile(temp / "matrices/block0003.csv").rfind("\"\",1,2,3,4,5\n1,0,1,2,NA,2\n", 0), 0u);
+  EXPECT_EQ(ReadFile(temp / "matrices/blocks.csv"),
+            "block,subject,piles,form,stimuli,unplaced,file\n"
+            "1,\"12\",2,unranked,5,1,block0001.csv\n"
+            "2,\"Jo \"\"Jr\"\" Ann\",3,ranked,7,0,block0002.csv\n"
+            "3,\"12\",2,ranked,5,1,block0003.csv\n");
+}
+
+TEST(ExportCommand, DlHoldsOneMatrixASubjectAndRefusesMixedBlocks) {
+  std::string study = sorting::RankedBlock(Five) + sorting::RankedBlock(Sorting{"B 7", 2, {2, 1, 2, 1, 1}, {{2}, {1}}});
+  ProgramRun run = RunDataProgramWith({"export", "--format", "dl", "-"}, study);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "DL N=5 NM=2\n"
+            "FORMAT = FULLMATRIX DIAGONAL PRESENT\n"
+            "LABELS:\n"
+            "1,2,3,4,5\n"
+            "MATRIX LABELS:\n"
+            "\"12\",\"B 7\"\n"
+            "DATA:\n"
+            "0 1 2 NA 2\n1 0 2 NA 2\n2 2 0 NA 1\nNA NA NA NA NA\n2 2 1 NA 0\n"
+            "0 2 1 2 2\n2 0 2 1 1\n1 2 0 2 2\n2 1 2 0 1\n2 1 2 1 0\n");
+
+  ProgramRun mixed = RunDataProgramWith({"export", "--format", "dl", "-"}, SavedStudy());
+  EXPECT_EQ(mixed.exitCode, 1);
+  EXPECT_NE(mixed.err.find(":7: block 2 (subject \"Jo \"Jr\" Ann\") is of 7 stimuli and ranked, block 1 of 5 and unranked"),
+            std::string::npos)
+      << mixed.err;
+  EXPECT_NE(mixed.err.find(":15: block 3 (subject \"12\") is ranked, block 1 unranked"), std::string::npos)
+      << mixed.err;
+}
+
+TEST(ExportCommand, AMalformedBlockStopsTheExportUnlessSkipBadLeavesItOut) {
+  TempDirectory temp;
+  std::string output = (temp / "long.csv").string();
+  std::string study = sorting::UnrankedBlock(Five) + "bad 2\r\n001.1\r\n002.1\r\n110.0\r\n.....\r\n110.0\r\n" +
+                      sorting::RankedBlock(Five);
+
+  ProgramRun stopped = RunDataProgramWith({"export", "--format", "long", "-o", output, "-"}, study);
+  EXPECT_EQ(stopped.exitCode, 1);
+  EXPECT_NE(stopped.err.find("(standard input):9: code never written: row 2, column 3 holds \"2\""), std::string::npos)
+      << stopped.err;
+  EXPECT_FALSE(fs::exists(output));
+  EXPECT_FALSE(fs::exists(output + ".part"));
+
+  ProgramRun skipped = RunDataProgramWith({"export", "--format", "long", "--skip-bad", "-o", output, "-"}, study);
+  EXPECT_EQ(skipped.exitCode, 0) << skipped.err;
+  EXPECT_NE(skipped.err.find("left out 1 malformed block of 3 blocks"), std::string::npos) << skipped.err;
+  LongExport parsed = ParseLong(ReadFile(output));
+  EXPECT_EQ(parsed.blocks.size(), 2u);
+  EXPECT_EQ(parsed.blocks.count(2), 0u);
+  EXPECT_EQ(parsed.codes.size(), 50u);
+}
+
+}  // namespace
