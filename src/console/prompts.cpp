@@ -56,8 +56,8 @@ void AskLetter(Console& console, Text& answer, std::uint8_t mode, std::uint8_t c
 
 }  // namespace
 
-void ShowErrorAndWait(Console& console, std::uint8_t row, std::string_view error, std::string_view waitLine,
-                      WaitEcho echo) {
+void ShowErrorLinesAndWait(Console& console, std::uint8_t row, std::string_view error, std::string_view waitLine,
+                           WaitEcho echo) {
   console.ErrorColors();
   console.WriteCentered(row, error);
   console.FieldColors();
@@ -65,6 +65,11 @@ void ShowErrorAndWait(Console& console, std::uint8_t row, std::string_view error
   if (echo == WaitEcho::NormalColors) console.NormalColors();
   console.WaitForEnter();
   console.NormalColors();
+}
+
+void ShowErrorAndWait(Console& console, std::uint8_t row, std::string_view error, std::string_view waitLine,
+                      WaitEcho echo) {
+  ShowErrorLinesAndWait(console, row, error, waitLine, echo);
   console.MoveCursor(1, row);
   console.DeleteLine();
   console.DeleteLine();

@@ -28,8 +28,12 @@ void PromptYesNo(Console& console, Text& answer, std::uint8_t mode, std::uint8_t
 // How the keys typed at a wait line are echoed.
 enum class WaitEcho { FieldColors, NormalColors };
 
-// The refusal pattern shared by every screen: `error` centred on `row` in ErrorColors,
-// `waitLine` centred on the next row in FieldColors, a wait for Enter, NormalColors,
-// and then both rows deleted so the rows below move up by two.
+// `error` centred on `row` in ErrorColors, `waitLine` centred on the next row in
+// FieldColors, a wait for Enter, then NormalColors. The two rows stay; the caller
+// removes them.
+void ShowErrorLinesAndWait(Console& console, std::uint8_t row, std::string_view error,
+                           std::string_view waitLine, WaitEcho echo);
+// The refusal pattern shared by every screen: ShowErrorLinesAndWait, and then both
+// rows deleted so the rows below move up by two.
 void ShowErrorAndWait(Console& console, std::uint8_t row, std::string_view error,
                       std::string_view waitLine, WaitEcho echo);

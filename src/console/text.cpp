@@ -69,7 +69,8 @@ IntegerConversion TextToInteger(std::string_view text) {
   }
 
   std::uint32_t result = negative ? 0u - value : value;
-  return {static_cast<std::int16_t>(static_cast<std::uint16_t>(result & 0xFFFFu)), 0};
+  std::int64_t whole = negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+  return {static_cast<std::int16_t>(static_cast<std::uint16_t>(result & 0xFFFFu)), 0, whole};
 }
 
 unsigned char UpperCaseByte(unsigned char byte) {

@@ -75,9 +75,12 @@ Text operator+(const BoundedText<First>& first, const BoundedText<Second>& secon
 inline Text operator+(const char* first, const Text& second) { return Text(first) + second.View(); }
 
 // The result of TextToInteger: the value, and 0 or the 1-based position where reading stopped.
+// `whole` is the number the text stands for before the cut to 16 bits (0 when invalid), for
+// the callers that must not take 65541 for 5.
 struct IntegerConversion {
   std::int16_t value = 0;
   std::uint16_t status = 0;
+  std::int64_t whole = 0;
 };
 
 // Decimal form of n: no blanks, no leading zeros, a minus sign when negative.

@@ -3,6 +3,7 @@
 #include "console/prompts.hpp"
 #include "proximity/writers.hpp"
 #include "study/banner.hpp"
+#include "study/defaults.hpp"
 #include "study/settings.hpp"
 #include "study/subjects.hpp"
 
@@ -40,13 +41,13 @@ void RunMainRoutine(Context& context, std::string_view commandTail) {
     console.WriteAt(5, 10, "Do you wish to use default settings?  ");
     PromptYesNo(console, state.UseDefaultsAnswer, YesNoMode, 43, 10);
   }
-  // Until settings can be read from a file, both answers lead to the own settings.
-  state.UseDefaultsAnswer = "N";
+  if (state.UseDefaultsAnswer == "Y") RunDefaultsDialog(context);
   if (state.UseDefaultsAnswer == "N") EnterOwnSettings(context);
 
   state.StimulusCount = ConvertSetting(state.StimulusCountText);
   state.MaxPiles = ConvertSetting(state.MaxPilesText);
   state.MinPiles = ConvertSetting(state.MinPilesText);
+  state.PileCap = PileCapOf(state.StimulusCount);
 
   CheckDataSetWritable(context);
   RunSubjectLoop(context);

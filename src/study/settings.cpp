@@ -1,23 +1,22 @@
 #include "study/settings.hpp"
 
 #include "console/prompts.hpp"
+#include "study/defaults.hpp"
 
-namespace {
-
-// The output name: the default shown in the field, typed over; upper-cased.
-void AskOutputName(Context& context) {
-  Console& console = context.console;
-  StudyState& state = context.state;
-  console.FieldColors();
-  console.WriteAt(19, 12, Text(DefaultOutputName) + "   ");
-  console.MoveCursor(19, 12);
-  state.OutputName = console.ReadLine();
-  if (state.OutputName.Empty()) state.OutputName = DefaultOutputName;
-  console.NormalColors();
-  state.OutputName = UpperCaseText(state.OutputName);
+std::uint8_t PileCapOf(std::uint8_t stimulusCount) {
+  return stimulusCount <= MaxPileCount ? stimulusCount : static_cast<std::uint8_t>(MaxPileCount);
 }
 
-}  // namespace
+Text ReadNameField(Console& console, std::uint8_t column, std::uint8_t row, std::string_view defaultName,
+                   std::size_t blanks) {
+  console.FieldColors();
+  console.WriteAt(column, row, Text(defaultName) + std::string(blanks, ' '));
+  console.MoveCursor(column, row);
+  Text name = console.ReadLine();
+  if (name.Empty()) name = defaultName;
+  console.NormalColors();
+  return name;
+}
 
 void EnterOwnSettings(Context& context) {
   Console& console = context.console;
@@ -27,7 +26,7 @@ void EnterOwnSettings(Context& context) {
   console.WriteAt(5, 1, "How many stimuli do you have (min. of 5; max. of 225)?");
   PromptInteger(console, state.StimulusCountText, 5, MaxStimuli, 61, 1);
   state.StimulusCount = static_cast<std::uint8_t>(TextToInteger(state.StimulusCountText).value);
-  state.PileCap = state.StimulusCount <= MaxPileCount ? state.StimulusCount : MaxPileCount;
+  state.PileCap = PileCapOf(state.StimulusCount);
 
   console.WriteAt(5, 3, "What is the maximum number of piles into which the stimuli can be sorted");
   console.WriteAt(2, 4, "(min. of 2; max. of " + IntToText(state.PileCap) + ")?");
@@ -43,5 +42,8 @@ void EnterOwnSettings(Context& context) {
 
   console.WriteAt(5, 11, "Enter the name of the output dataset (WARNING: the name must be a valid");
   console.WriteAt(2, 12, "DOS file name):");
-  AskOutputName(context);
+  // Only an empty line takes the default: a line of blanks stays a line of blanks.
+  state.OutputName = UpperCaseText(ReadNameField(console, 19, 12, DefaultOutputName, 3));
+
+  OfferSaveAsDefault(context);
 }

@@ -1,6 +1,9 @@
 #include "study/subjects.hpp"
 
 #include "console/prompts.hpp"
+#include "entry/piles.hpp"
+#include "entry/ranks.hpp"
+#include "proximity/matrices.hpp"
 #include "proximity/writers.hpp"
 
 FieldPosition PileCountFieldPosition(std::size_t subjectIdLength) {
@@ -44,12 +47,17 @@ void RunSubjectLoop(Context& context) {
   StudyState& state = context.state;
   for (;;) {
     AskSubject(context);
+    console.ClearScreen();
+    EnterPiles(context);
     if (state.RankedAnswer == "Y") {
+      EnterRanks(context);
+      BuildRankedProximity(state);
       SaveRankedProximity(context);
     } else {
+      BuildUnrankedProximity(state);
       SaveUnrankedProximity(context);
     }
-    console.ClearScreen();
+    // Written over what the save left on the screen.
     console.WriteAt(10, 8, "Do you wish to enter more data (Y/N)?  ");
     PromptYesNoOrX(console, state.MoreDataAnswer, YesNoMode, 49, 8);
     if (state.MoreDataAnswer == "N") return;

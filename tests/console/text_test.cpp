@@ -50,6 +50,12 @@ TEST(TextToInteger, ReadsEveryFormTheProgramAccepts) {
   }
 }
 
+TEST(TextToInteger, KeepsTheWholeNumberBeyondSixteenBits) {
+  const std::pair<std::string, std::int64_t> cases[] = {
+      {"300", 300}, {"65541", 65541}, {"-7", -7}, {"$FFFFFFFF", 4294967295}, {"-$10", -16}, {"2147483648", 0}};
+  for (const auto& [text, whole] : cases) EXPECT_EQ(TextToInteger(text).whole, whole) << '"' << text << '"';
+}
+
 TEST(IntToText, WritesPlainDecimal) {
   const std::pair<std::int16_t, std::string> cases[] = {
       {0, "0"}, {7, "7"}, {225, "225"}, {-7, "-7"}, {32767, "32767"}, {-32768, "-32768"}};

@@ -24,7 +24,8 @@ std::string ReadFile(const std::string& path) {
 }
 
 // Types the settings (225 stimuli, 2 to 25 piles, ranked, the default data set) and the
-// subject "12" with 3 piles, up to the pile count's Enter.
+// subject "12" with 3 piles: stimuli 1, 2 and 3 one to a pile, the rest left missing;
+// then each pile's ranks, up to the last column's Y.
 ::testing::AssertionResult TypeRankedSubject(PtyTerminal& terminal) {
   struct Step {
     const char* awaited;
@@ -39,8 +40,19 @@ std::string ReadFile(const std::string& path) {
       {"(min. of 2; max. of 25)?", 7, "2\r"},
       {"Are the piles ranked for similarity (Y/N)?", 9, "Y\r"},
       {"DOS file name):  VARNO.DAT", 12, "\r"},
+      {"Do you wish to save these settings as default?", 14, "N\r"},
       {"Enter subject number/id", 8, "12\r"},
       {"How many piles did subject 12 make?", 11, "3\r"},
+      {"Input entries for pile # 1 out of 3", 1, "1\rX\r"},
+      {"Input entries for pile # 2 out of 3", 1, "2\rX\r"},
+      {"Input entries for pile # 3 out of 3", 1, "3\rX\r"},
+      {"1 -- Do nothing; treat all values as missing", 18, "1\r"},
+      {"Enter the rank-ordering of similarities to Pile #1", 2, "2\r3\r"},
+      {"Is this column correct (Y/N)?", 8, "Y\r"},
+      {"Enter the rank-ordering of similarities to Pile #2", 2, "1\r3\r"},
+      {"Is this column correct (Y/N)?", 8, "Y\r"},
+      {"Enter the rank-ordering of similarities to Pile #3", 2, "1\r2\r"},
+      {"Is this column correct (Y/N)?", 8, "Y\r"},
   };
   for (const Step& step : steps) {
     if (!terminal.WaitForText(step.awaited, step.row)) {

@@ -4,6 +4,9 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "pty_terminal.hpp"
@@ -28,7 +31,8 @@ const std::string StimuliError = "Your response must be an integer between 5 and
   return Reach(terminal, StimuliQuestion, 1);
 }
 
-// The rest of the own settings: 10 stimuli, 2 to 4 piles, unranked, the default data set.
+// The rest of the own settings: 10 stimuli, 2 to 4 piles, unranked, the default data set,
+// not saved as defaults.
 ::testing::AssertionResult EnterSettings(PtyTerminal& terminal) {
   terminal.Send("10\r");
   if (auto reached = Reach(terminal, "(min. of 2; max. of 10)?", 4); !reached) return reached;
@@ -39,7 +43,17 @@ const std::string StimuliError = "Your response must be an integer between 5 and
   terminal.Send("N\r");
   if (auto reached = Reach(terminal, "DOS file name):  VARNO.DAT", 12); !reached) return reached;
   terminal.Send("\r");
+  if (auto reached = Reach(terminal, "Do you wish to save these settings as default?", 14); !reached) return reached;
+  terminal.Send("N\r");
   return Reach(terminal, "Enter subject number/id", 8);
+}
+
+// Waits for the screen of pile `pile` out of `piles` and types `keys` into it.
+::testing::AssertionResult TypePile(PtyTerminal& terminal, int pile, int piles, const std::string& keys) {
+  const std::string title = "Input entries for pile # " + std::to_string(pile) + " out of " + std::to_string(piles);
+  if (auto reached = Reach(terminal, title, 1); !reached) return reached;
+  terminal.Send(keys);
+  return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult CursorReaches(PtyTerminal& terminal, int column, int row) {
@@ -87,11 +101,111 @@ TEST(Start, TakesTheSettingsAndTwoSubjectsAndEndsWithZeroOnN) {
     terminal.Send(id + "\r");
     ASSERT_TRUE(Reach(terminal, "How many piles did subject " + id + " make?", 11));
     terminal.Send("3\r");
+    ASSERT_TRUE(TypePile(terminal, 1, 3, "1\r2\r3\rX\r"));
+    ASSERT_TRUE(TypePile(terminal, 2, 3, "4\r5\r6\rX\r"));
+    ASSERT_TRUE(TypePile(terminal, 3, 3, "7\r8\r9\r10\rX\r"));
     ASSERT_TRUE(Reach(terminal, "Do you wish to enter more data (Y/N)?", 8));
     terminal.Send(id == "12" ? "Y\r" : "N\r");
   }
   EXPECT_TRUE(EndsWith(terminal, 0));
   EXPECT_TRUE(LeftUsable(terminal));
+}
+
+// One answer of a conversation: the keys typed, then the text awaited on its row.
+struct Exchange {
+  std::string keys;
+  std::string text;
+  int row;
+};
+
+::testing::AssertionResult Converse(PtyTerminal& terminal, std::initializer_list<Exchange> exchanges) {
+  for (const Exchange& exchange : exchanges) {
+    terminal.Send(exchange.keys);
+    if (auto reached = Reach(terminal, exchange.text, exchange.row); !reached) {
+      return reached << "\nafter typing \"" << exchange.keys << "\"";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Settings saved as a defaults file come back when the file is named on the command line:
+// no question about defaults, the file's settings shown at once and used for the subject.
+TEST(Start, SavedDefaultsNamedOnTheCommandLineGiveTheSameStudy) {
+  TemporaryDirectory directory;
+  {
+    PtyTerminal terminal(LaunchOptions{.directory = directory.Path()});
+    ASSERT_TRUE(ReachStimuliQuestion(terminal));
+    ASSERT_TRUE(Converse(terminal, {{"30\r", "(min. of 2; max. of 25)?", 4},
+                                    {"010\r", "(min. of 2; max. of 10)?", 7},  // saved as 10
+                                    {"3\r", "Are the piles ranked for similarity (Y/N)?", 9},
+                                    {"n\r", "DOS file name):  VARNO.DAT", 12},
+                                    {"study.dat\r", "Do you wish to save these settings as default?", 14},
+                                    {"Y\r", "Enter a filename for these settings:  VARNO.DFT", 15},
+                                    {"study.dft\r", "Enter subject number/id", 8}}));
+    terminal.Send("\x03");
+    ASSERT_TRUE(EndsWith(terminal, 255));
+  }
+  std::ifstream file(directory.Path() + "/study.dft", std::ios::binary);
+  const std::string saved{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(saved, " 30 10  3 N STUDY.DAT\r\n");
+
+  PtyTerminal terminal(LaunchOptions{.arguments = {"study.dft"}, .directory = directory.Path()});
+  ASSERT_TRUE(Reach(terminal, "Welcome to VARNO, Version 2.0", 11));
+  ASSERT_TRUE(Converse(terminal, {{"\r", "Do you wish to continue and enter data using these defaults?", 15}}));
+  EXPECT_EQ(terminal.Row(9), "      Number of Stimuli           = 30");
+  EXPECT_EQ(terminal.Row(10), "      Maximum number of piles     = 10");
+  EXPECT_EQ(terminal.Row(13), "      Output dataset              = STUDY.DAT");
+  EXPECT_FALSE(terminal.Shows("Do you wish to use default settings?"));
+  ASSERT_TRUE(Converse(terminal, {{"Y\r", "Enter subject number/id", 8},
+                                  {"7\r", "How many piles did subject 7 make?", 11},
+                                  {"11\r", "Your response must be an integer between 3 and 10.", 13}}));
+  terminal.Send("\r");
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Row(13).empty(); })) << terminal.Dump();
+  terminal.Send("3\r");
+  for (int pile = 1; pile <= 3; ++pile) {
+    std::string stimuli;
+    for (int stimulus = pile * 10 - 9; stimulus <= pile * 10; ++stimulus) stimuli += std::to_string(stimulus) + "\r";
+    ASSERT_TRUE(TypePile(terminal, pile, 3, stimuli + "X\r"));
+  }
+  ASSERT_TRUE(Reach(terminal, "Do you wish to enter more data (Y/N)?", 8));
+  terminal.Send("N\r");
+  EXPECT_TRUE(EndsWith(terminal, 0));
+  std::ifstream data(directory.Path() + "/STUDY.DAT", std::ios::binary);
+  std::string header;
+  std::getline(data, header);
+  EXPECT_EQ(header, "7 3\r") << "the subject went to the data set the file named";
+}
+
+// Three piles of a subject of ten stimuli, stimulus 7 left out and placed in the review.
+TEST(Start, EntersASubjectsPilesAndPlacesAForgottenStimulusInTheReview) {
+  PtyTerminal terminal;
+  ASSERT_TRUE(ReachStimuliQuestion(terminal));
+  ASSERT_TRUE(EnterSettings(terminal));
+  terminal.Send("12\r");
+  ASSERT_TRUE(Reach(terminal, "How many piles did subject 12 make?", 11));
+  terminal.Send("3\r");
+  ASSERT_TRUE(TypePile(terminal, 1, 3, "1\r2\r3\r"));
+  ASSERT_TRUE(Reach(terminal, " 1: 1", 4));
+  ASSERT_TRUE(Reach(terminal, " 4:", 7));
+  EXPECT_TRUE(CursorReaches(terminal, 5, 7));
+  EXPECT_EQ(terminal.Cell(5, 4).background, 7) << "the answer stays in its field";  // drawn before row 7
+  terminal.Send("X\r");
+  ASSERT_TRUE(TypePile(terminal, 2, 3, "X\r"));
+  ASSERT_TRUE(Reach(terminal, "ERROR!  No stimuli have been entered for this pile!", 6));
+  EXPECT_TRUE(terminal.Cell(15, 6).blink);  // the row is whole once its text showed
+  terminal.Send("\r4\r5\r6\rX\r");
+  ASSERT_TRUE(TypePile(terminal, 3, 3, "8\r9\r10\rX\r"));
+  ASSERT_TRUE(Reach(terminal, "The following stimuli were not placed within any piles:", 2));
+  EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Row(4) == "   1:   7"; })) << terminal.Dump();
+  ASSERT_TRUE(Reach(terminal, "3 -- Reenter piles; begin again for this subject", 9));
+  EXPECT_TRUE(CursorReaches(terminal, 30, 10));
+  terminal.Send("2\r");
+  ASSERT_TRUE(Reach(terminal, "Stimuli #   7:", 11));
+  EXPECT_TRUE(CursorReaches(terminal, 26, 11));
+  terminal.Send("2\r");
+  ASSERT_TRUE(Reach(terminal, "Do you wish to enter more data (Y/N)?", 8));
+  terminal.Send("N\r");
+  EXPECT_TRUE(EndsWith(terminal, 0));
 }
 
 struct LookCase {

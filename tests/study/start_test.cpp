@@ -5,6 +5,7 @@
 #include "study/program.hpp"
 #include "study/settings.hpp"
 #include "support/harness.hpp"
+#include "support/scratch_directory.hpp"
 
 namespace {
 
@@ -57,10 +58,14 @@ TEST(MainRoutine, AsksForDefaultsOnACleanScreenWithoutAnArgument) {
 }
 
 TEST(MainRoutine, AnArgumentNamesTheDefaultsFileAndSkipsTheQuestion) {
+  ScratchDirectory directory;
+  InDirectory inside{directory};
+  directory.Write("My.Dft", " 30 10  3 Y STUDY.DAT\r\n");
   Harness h;
   h.Type("\r");
   ExitOf([&] { RunMainRoutine(h.context, " \tMy.Dft second.dft"); });
   EXPECT_EQ(h.state.DefaultsName, "My.Dft");
+  EXPECT_EQ(h.Row(9), "      Number of Stimuli           = 30");  // read at once, no name asked
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(h.Row(row).find("Do you wish to use default settings?"), std::string::npos) << "row " << row;
   }
@@ -86,7 +91,7 @@ TEST(FirstArgument, SplitsAtBytesUpTo32WithoutQuoting) {
 
 TEST(OwnSettings, DrawsEveryQuestionInItsPlace) {
   Harness h;
-  h.Type("10\r4\r2\ry\rout\r");
+  h.Type("10\r4\r2\ry\rout\r" "n\r");  // the last: no saving as defaults
   EnterOwnSettings(h.context);
   EXPECT_EQ(h.Row(1), "    How many stimuli do you have (min. of 5; max. of 225)?  10");
   EXPECT_EQ(h.Row(3), "    What is the maximum number of piles into which the stimuli can be sorted");
@@ -96,7 +101,8 @@ TEST(OwnSettings, DrawsEveryQuestionInItsPlace) {
   EXPECT_EQ(h.Row(9), "    Are the piles ranked for similarity (Y/N)?  y");
   EXPECT_EQ(h.Row(11), "    Enter the name of the output dataset (WARNING: the name must be a valid");
   EXPECT_EQ(h.Row(12), " DOS file name):  outNO.DAT");
-  for (int row : {2, 5, 8, 10, 13, 14, 21, 25}) EXPECT_EQ(h.Row(row), "") << "row " << row;
+  EXPECT_EQ(h.Row(14), "    Do you wish to save these settings as default?  n");
+  for (int row : {2, 5, 8, 10, 13, 15, 21, 25}) EXPECT_EQ(h.Row(row), "") << "row " << row;
   for (auto [column, row] : {std::pair{61, 1}, {28, 4}, {28, 7}, {49, 9}}) {
     EXPECT_EQ(h.AttributeAt(column, row), FieldAttribute) << "field at (" << column << ", " << row << ")";
     EXPECT_EQ(h.AttributeAt(column - 1, row), NormalAttribute) << "before (" << column << ", " << row << ")";
@@ -107,7 +113,7 @@ TEST(OwnSettings, DrawsEveryQuestionInItsPlace) {
   EXPECT_EQ(h.state.RankedAnswer, "Y");
   EXPECT_EQ(h.state.OutputName, "OUT");
   EXPECT_EQ(h.screen.CursorColumn(), 1);
-  EXPECT_EQ(h.screen.CursorRow(), 13);
+  EXPECT_EQ(h.screen.CursorRow(), 15);
   EXPECT_EQ(h.screen.CurrentAttribute(), NormalAttribute);
 }
 
@@ -125,7 +131,7 @@ TEST(OwnSettings, PileCapFollowsTheStimuli) {
     SCOPED_TRACE(c.stimuli + " stimuli");
     const std::string cap = std::to_string(c.pileCap);
     Harness h;
-    h.Type(c.stimuli + "\r" + std::to_string(c.pileCap + 1) + "\r\r" + cap + "\r2\rn\r\r");
+    h.Type(c.stimuli + "\r" + std::to_string(c.pileCap + 1) + "\r\r" + cap + "\r2\rn\r\rn\r");
     EnterOwnSettings(h.context);
     EXPECT_EQ(h.state.StimulusCount, c.stimulusCount);
     EXPECT_EQ(h.state.PileCap, c.pileCap);
@@ -138,7 +144,7 @@ TEST(OwnSettings, PileCapFollowsTheStimuli) {
 
 TEST(OwnSettings, MaximumOfTwoLeavesOnlyTwoForTheMinimum) {
   Harness h;
-  h.Type("10\r2\r3\r\r2\rn\r\r");
+  h.Type("10\r2\r3\r\r2\rn\r\rn\r");
   EnterOwnSettings(h.context);
   EXPECT_EQ(h.Row(7), " (min. of 2; max. of 2)?   2");
   EXPECT_EQ(h.state.MinPilesText, "2");
@@ -160,7 +166,7 @@ TEST(OwnSettings, OutputNameIsTypedOverTheDefaultAndUpperCased) {
   for (const Case& c : cases) {
     SCOPED_TRACE("name typed \"" + c.typed + "\"");
     Harness h;
-    h.Type("10\r4\r2\rn\r" + c.typed + "\r");
+    h.Type("10\r4\r2\rn\r" + c.typed + "\rn\r");
     EnterOwnSettings(h.context);
     EXPECT_EQ(h.state.OutputName.String(), c.outputName);
     EXPECT_EQ(h.TextAt(19, 12, 12), c.field);

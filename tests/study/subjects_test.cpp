@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/prompts.hpp"
 #include "study/program.hpp"
 #include "study/subjects.hpp"
 #include "support/harness.hpp"
@@ -9,8 +10,15 @@
 
 namespace {
 
-// The keys of one subject, from its id to the question whether more data follow.
-std::string SubjectKeys(const std::string& id, const std::string& piles) { return id + "\r" + piles + "\r"; }
+// The keys of one subject of 10 stimuli, from its id to the question whether more data
+// follow: pile p holds stimulus p and the last pile the rest, so nothing is left unplaced.
+std::string SubjectKeys(const std::string& id, const std::string& piles) {
+  const int pileCount = TextToInteger(piles).value;
+  std::string keys = id + "\r" + piles + "\r";
+  for (int pile = 1; pile < pileCount; ++pile) keys += std::to_string(pile) + "\rX\r";
+  for (int stimulus = pileCount; stimulus <= 10; ++stimulus) keys += std::to_string(stimulus) + "\r";
+  return keys + "X\r";
+}
 
 // A study of 10 stimuli and 2 to 4 piles, as the settings leave it.
 void SetStudy(StudyState& state) {
@@ -24,7 +32,7 @@ TEST(MainRoutine, RunsFromTheBannerToTheLastSubject) {
   ScratchDirectory directory;
   InDirectory inside(directory);
   Harness h;
-  h.Type("\r" "n\r" "10\r$4\r+2\rn\r\r");
+  h.Type("\r" "n\r" "10\r$4\r+2\rn\r\r" "n\r");  // the last: no saving as defaults
   h.Type(SubjectKeys("12", "3") + "n\r");
   EXPECT_EQ(ExitOf([&] { RunMainRoutine(h.context, ""); }).code, -1);
   EXPECT_EQ(h.state.StimulusCount, 10);
@@ -74,6 +82,21 @@ TEST(SubjectLoop, AsksWhetherMoreDataFollow) {
   EXPECT_EQ(h.screen.CursorRow(), 8);
   EXPECT_EQ(h.state.PileCountText, "3");
   EXPECT_EQ(h.state.PileCount, 3);
+  EXPECT_EQ(h.state.PileOf[2], "2");  // the piles were entered before the question
+  EXPECT_EQ(h.state.PileOf[10], "3");
+}
+
+// The question is written over the screen the save left: its progress stays visible.
+TEST(SubjectLoop, AsksOverTheScreenTheSaveLeft) {
+  ScratchDirectory directory;
+  InDirectory inside(directory);
+  Harness h;
+  SetStudy(h.state);
+  h.state.OutputName = "OUT.DAT";
+  h.Type(SubjectKeys("s1", "3"));
+  EXPECT_EQ(ExitOf([&] { RunSubjectLoop(h.context); }).code, ExitEndOfInput);
+  EXPECT_EQ(h.TextAt(20, 5, 17), "Saving:   10 x 10");
+  EXPECT_EQ(h.TextAt(10, 8, 39), "Do you wish to enter more data (Y/N)?  ");
 }
 
 // The id is taken as typed and the pile count is asked two columns after the question.
@@ -121,6 +144,30 @@ TEST(SubjectLoop, RefusesAPileCountOutsideTheSettings) {
   EXPECT_EQ(ExitOf([&] { RunSubjectLoop(h.context); }).code, ExitEndOfInput);
   const std::string error = "Your response must be an integer between 3 and 4.";
   EXPECT_EQ(h.Row(13), std::string(15, ' ') + error);
+}
+
+// A ranked study asks each pile's ranks and builds the ranked matrix; any other builds
+// the unranked one. Stimuli 1 and 2 lie in piles 1 and 2.
+TEST(SubjectLoop, BuildsTheMatrixOfTheStudysForm) {
+  struct Case {
+    const char* rankedAnswer;
+    std::string keys;
+    int code;  // of stimuli 1 and 2
+  };
+  const Case cases[] = {
+      {"Y", SubjectKeys("s1", "2") + "2\ry\r" "1\ry\r" "n\r", 2},
+      {"N", SubjectKeys("s1", "2") + "n\r", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rankedAnswer);
+    Harness h;
+    SetStudy(h.state);
+    h.state.RankedAnswer = c.rankedAnswer;
+    h.Type(c.keys);
+    RunSubjectLoop(h.context);
+    EXPECT_EQ(h.keys.Remaining(), 0u);
+    EXPECT_EQ(h.state.Proximity[1][2], c.code);
+  }
 }
 
 TEST(PileCountFieldPosition, TwoColumnsBehindTheQuestion) {

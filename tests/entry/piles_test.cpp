@@ -1,0 +1,178 @@
+#include "entry/piles.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/prompts.hpp"
+#include "entry/entry_support.hpp"
+#include "support/harness.hpp"
+
+namespace {
+
+TEST(PileEntryGrid, PlacesEntriesColumnByColumnWithRightAlignedLabels) {
+  struct Case {
+    int n;
+    int column, row, labelColumn, page;
+  };
+  const Case cases[] = {
+      {1, 5, 4, 2, 0},      {9, 5, 12, 2, 0},    {10, 5, 13, 1, 0},   {14, 5, 17, 1, 0},
+      {15, 13, 4, 9, 0},    {28, 13, 17, 9, 0},  {29, 21, 4, 17, 0},  {100, 61, 5, 56, 0},
+      {140, 77, 17, 72, 0}, {141, 6, 4, 1, 1},   {154, 6, 17, 1, 1},  {155, 14, 4, 9, 1},
+      {280, 78, 17, 73, 1}, {281, 6, 4, 1, 2},   {1000, 14, 9, 8, 7},
+      {1121, 6, 4, 1, 8},  // a four-digit label in the first column starts at column 1
+  };
+  for (const auto& c : cases) {
+    GridPosition position = PileEntryPosition(c.n);
+    EXPECT_EQ(position.column, c.column) << "entry " << c.n;
+    EXPECT_EQ(position.row, c.row) << "entry " << c.n;
+    EXPECT_EQ(PileEntryLabelColumn(c.n, position.column), c.labelColumn) << "entry " << c.n;
+    EXPECT_EQ(PileEntryPage(c.n), c.page) << "entry " << c.n;
+  }
+}
+
+// A subject of `stimuli` stimuli in `piles` piles, about to enter the piles.
+void Study(Harness& harness, int stimuli, int piles) {
+  harness.state.StimulusCount = static_cast<std::uint8_t>(stimuli);
+  harness.state.PileCount = static_cast<std::uint8_t>(piles);
+  for (auto& pile : harness.state.PileOf) pile = "7";  // left by an earlier subject
+}
+
+std::string Entries(int from, int to) {
+  std::string keys;
+  for (int s = from; s <= to; ++s) keys += std::to_string(s) + "\r";
+  return keys;
+}
+
+TEST(EnterPiles, ShowsThePileScreenAndFillsTheGrid) {
+  Harness h;
+  Study(h, 20, 3);
+  h.Type(Entries(1, 14));
+  EXPECT_EQ(ExitOf([&] { EnterPiles(h.context); }).code, ExitEndOfInput);
+  EXPECT_EQ(h.Row(1), "         Input entries for pile # 1 out of 3");
+  EXPECT_EQ(h.Row(2), "         Enter X at the end of the pile.");
+  EXPECT_EQ(h.Row(3), "");
+  EXPECT_EQ(h.Row(4), " 1: 1   15:");
+  EXPECT_EQ(h.Row(12), " 9: 9");
+  EXPECT_EQ(h.Row(17), "14: 14");
+  EXPECT_EQ(h.AttributeAt(5, 17), FieldAttribute);
+  EXPECT_EQ(h.AttributeAt(3, 17), NormalAttribute);
+  EXPECT_EQ(h.screen.CursorColumn(), 13);
+  EXPECT_EQ(h.screen.CursorRow(), 4);
+}
+
+TEST(EnterPiles, RefusesToCloseAnEmptyPile) {
+  Harness waiting;
+  Study(waiting, 10, 2);
+  waiting.Type("X\rq");  // q: a key typed at the wait, still echoed
+  EXPECT_EQ(ExitOf([&] { EnterPiles(waiting.context); }).code, ExitEndOfInput);
+  EXPECT_EQ(waiting.Row(6), "              ERROR!  No stimuli have been entered for this pile!");
+  EXPECT_EQ(waiting.AttributeAt(15, 6), ErrorAttribute);
+  EXPECT_EQ(waiting.Row(7), "                          Press <enter> to continue.q");
+  EXPECT_EQ(waiting.AttributeAt(27, 7), FieldAttribute);
+  EXPECT_EQ(waiting.AttributeAt(53, 7), NormalAttribute);
+
+  Harness after;
+  Study(after, 10, 2);
+  after.Type("X\r\r");
+  EXPECT_EQ(ExitOf([&] { EnterPiles(after.context); }).code, ExitEndOfInput);
+  EXPECT_EQ(after.Row(4), " 1:");
+  EXPECT_EQ(after.Row(6), "");
+  EXPECT_EQ(after.Row(7), "");
+  EXPECT_EQ(after.screen.CursorColumn(), 5);
+  EXPECT_EQ(after.screen.CursorRow(), 4);
+  EXPECT_EQ(after.screen.CurrentAttribute(), FieldAttribute);
+}
+
+TEST(EnterPiles, DuplicateDialogShowsItsMessagesThenItsQuestion) {
+  Harness messages;
+  Study(messages, 10, 3);
+  messages.Type("1\r2\r2\r");
+  EXPECT_EQ(ExitOf([&] { EnterPiles(messages.context); }).code, ExitEndOfInput);
+  EXPECT_EQ(messages.Row(21), "              ERROR!  This stimulus has been entered previously!");
+  EXPECT_EQ(messages.AttributeAt(15, 21), ErrorAttribute);
+  EXPECT_EQ(messages.Row(22), "                          Press <enter> for options.");
+  EXPECT_EQ(messages.AttributeAt(27, 22), FieldAttribute);
+  EXPECT_EQ(messages.screen.CurrentAttribute(), NormalAttribute);  // the wait echoes normally
+
+  Harness question;
+  Study(question, 10, 3);
+  question.Type("1\r2\r2\r\r");
+  EXPECT_EQ(ExitOf([&] { EnterPiles(question.context); }).code, ExitEndOfInput);
+  EXPECT_EQ(question.Row(18), " Currently, this stimulus is in pile # 1.  If the subject placed it into two");
+  EXPECT_EQ(question.Row(19), " piles, it is probably an error and should be treated as missing data.  You");
+  EXPECT_EQ(question.Row(20), " may either enter a pile number into which it should be placed, or enter");
+  EXPECT_EQ(question.Row(21), " an X to treat it as missing:");
+  EXPECT_EQ(question.AttributeAt(40, 20), NormalAttribute);  // the message was covered
+  EXPECT_EQ(question.Row(22), "");
+  EXPECT_EQ(question.screen.CursorColumn(), 32);
+  EXPECT_EQ(question.screen.CursorRow(), 21);
+
+  Harness answered;
+  Study(answered, 10, 3);
+  answered.Type("1\r2\r2\r\r" + std::string(49, ' ') + "3\r");  // the answer wraps onto row 22
+  EXPECT_EQ(ExitOf([&] { EnterPiles(answered.context); }).code, ExitEndOfInput);
+  for (int row = 18; row <= 22; ++row) EXPECT_EQ(answered.Row(row), "") << "row " << row;
+  EXPECT_EQ(answered.Row(6), " 3:");  // the next prompt stands where the duplicate was typed
+  EXPECT_EQ(answered.screen.CursorColumn(), 5);
+  EXPECT_EQ(answered.screen.CursorRow(), 6);
+  EXPECT_EQ(answered.state.PileOf[2], "3");
+}
+
+TEST(EnterPiles, StimulusMovedIntoALaterPileLetsItCloseOnItsFirstX) {
+  Harness h;
+  Study(h, 10, 3);
+  h.Type("1\r2\r2\r\r3\rX\r");         // pile 1: 1, and 2 moved on to pile 3
+  h.Type(Entries(3, 10) + "X\r");      // pile 2
+  h.Type("X\r");                       // pile 3 holds 2 already: no message to wait for
+  EnterPiles(h.context);
+  EXPECT_EQ(PileOfText(h.state), "1 3 2 2 2 2 2 2 2 2 ");
+  EXPECT_EQ(h.keys.Remaining(), 0u);
+}
+
+TEST(EnterPiles, WritesPileOfInCanonicalFormWhateverWasTyped) {
+  Harness h;
+  Study(h, 10, 3);
+  h.Type("07\r+8\r$9\r$A\rX\r");  // stimuli 7, 8, 9 and 10 in pile 1
+  h.Type("1\r8\r\r+03\r 4\rX\r");  // stimulus 8 moved on to pile 3 by the duplicate dialog
+  h.Type("1\r\rX\r2\rX\r");        // stimulus 1 left in no pile
+  h.Type("2\r");                   // the review: place the unplaced ones one by one
+  h.Type("$2\r02\r+1\rx\r");       // stimuli 1, 3 and 5 placed, 6 left missing
+  EnterPiles(h.context);
+  EXPECT_EQ(PileOfText(h.state), "2 3 2 2 1 . 1 3 1 1 ");
+  EXPECT_EQ(h.state.PileOf[11], "7");  // beyond StimulusCount nothing is touched
+  EXPECT_EQ(h.keys.Remaining(), 0u);
+}
+
+TEST(EnterPiles, ReviewOptionThreeDiscardsThePassIncludingDialogPlacements) {
+  Harness h;
+  Study(h, 10, 3);
+  h.Type("1\r2\r2\r\r3\rX\r3\rX\rX\r");  // pass 1: 2 moved to pile 3, which then closes at once
+  h.Type("3\r");                         // the review: enter the piles again
+  h.Type("1\rX\r3\rX\rX\r\r4\rX\r");     // pass 2: pile 3 is empty this time and refused
+  h.Type("1\r");                         // the review: leave the rest missing
+  EnterPiles(h.context);
+  EXPECT_EQ(PileOfText(h.state), "1 . 2 3 . . . . . . ");
+  EXPECT_EQ(h.keys.Remaining(), 0u);
+}
+
+TEST(EnterPiles, KeepsEntriesBeyondOneScreenOnAFreshPageOfTheGrid) {
+  Harness onPage2;
+  Study(onPage2, 150, 2);
+  onPage2.Type(Entries(1, 141));
+  EXPECT_EQ(ExitOf([&] { EnterPiles(onPage2.context); }).code, ExitEndOfInput);
+  EXPECT_EQ(onPage2.Row(1), "         Input entries for pile # 1 out of 2");
+  EXPECT_EQ(onPage2.Row(4), "141: 141");
+  EXPECT_EQ(onPage2.Row(5), "142:");
+  for (int row = 6; row <= 25; ++row) EXPECT_EQ(onPage2.Row(row), "") << "row " << row;
+  EXPECT_EQ(onPage2.screen.CursorColumn(), 6);
+  EXPECT_EQ(onPage2.screen.CursorRow(), 5);
+
+  Harness whole;
+  Study(whole, 150, 2);
+  whole.Type(Entries(1, 145) + "3\r\r2\r" + "X\r" + Entries(146, 150) + "X\r");
+  EnterPiles(whole.context);
+  for (int s = 1; s <= 150; ++s) EXPECT_EQ(whole.state.PileOf[s], s == 3 || s > 145 ? "2" : "1") << s;
+}
+
+}  // namespace
