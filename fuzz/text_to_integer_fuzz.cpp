@@ -1,6 +1,6 @@
-// TextToInteger against a plain reading of its rules: for any bytes, the value and
-// the status must agree with the plain reading in integer_reference.hpp, and a valid
-// value must read back from its IntToText form.
+// TextToInteger against a plain reading of its rules: for any bytes, the value, the
+// whole number and the status must agree with the plain reading in
+// integer_reference.hpp, and a valid value must read back from its IntToText form.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const reference::Integer expected = reference::TextToInteger(text);
   if (got.status != expected.status) Fail(text, "status", got.status, expected.status);
   if (got.value != expected.value) Fail(text, "value", got.value, expected.value);
+  if (got.whole != expected.whole) Fail(text, "whole number", static_cast<long>(got.whole), static_cast<long>(expected.whole));
   if (got.status == 0) {
     const IntegerConversion back = TextToInteger(IntToText(got.value));
     if (back.status != 0 || back.value != got.value) Fail(text, "read back from IntToText", back.value, got.value);
