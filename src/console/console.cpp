@@ -2,18 +2,6 @@
 
 #include "console/signals.hpp"
 
-namespace {
-
-constexpr unsigned char EnterByte = 13;
-constexpr unsigned char LineFeedByte = 10;
-constexpr unsigned char BackspaceByte = 8;
-constexpr unsigned char CtrlS = 19;
-constexpr unsigned char EscByte = 27;
-constexpr unsigned char CtrlA = 1;
-constexpr unsigned char CtrlD = 4;
-constexpr unsigned char CtrlF = 6;
-
-}  // namespace
 
 Console::Console(Screen& screen, KeySource& keys, Display& display)
     : screen_(screen), keys_(keys), display_(display) {}
@@ -151,26 +139,26 @@ Text Console::ReadLine() {
       continue;
     }
     switch (key) {
-      case BackspaceByte:
-      case CtrlS:
+      case KeyByte::Backspace:
+      case KeyByte::CtrlS:
         eraseOne();
         break;
-      case EscByte:
-      case CtrlA:
+      case KeyByte::Esc:
+      case KeyByte::CtrlA:
         while (eraseOne()) {
         }
         break;
-      case CtrlD:
+      case KeyByte::CtrlD:
         putBackOne();
         break;
-      case CtrlF:
+      case KeyByte::CtrlF:
         while (putBackOne()) {
         }
         break;
-      case EnterByte: {
+      case KeyByte::Enter: {
         echo("\r\n");
-        lineBuffer_[static_cast<std::size_t>(length + 1)] = EnterByte;
-        lineBuffer_[static_cast<std::size_t>(length + 2)] = LineFeedByte;
+        lineBuffer_[static_cast<std::size_t>(length + 1)] = KeyByte::Enter;
+        lineBuffer_[static_cast<std::size_t>(length + 2)] = KeyByte::LineFeed;
         previousLineEnd_ = length + 2;
         return Text(std::string_view(reinterpret_cast<const char*>(&lineBuffer_[1]), static_cast<std::size_t>(length)));
       }

@@ -4,12 +4,7 @@
 
 namespace {
 
-constexpr unsigned char CtrlC = 3;
-constexpr unsigned char Backspace = 8;
-constexpr unsigned char LineFeed = 10;
-constexpr unsigned char Enter = 13;
-constexpr unsigned char Esc = 27;
-constexpr unsigned char Delete = 127;
+using namespace KeyByte;
 
 bool IsFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
 bool IsParameterOrIntermediate(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }

@@ -10,6 +10,20 @@ inline constexpr Key BreakKey = -1;       // the break key (Ctrl-C)
 inline constexpr Key EndOfInputKey = -2;  // the input is exhausted or closed
 inline constexpr Key NoKey = -3;          // woken without a key (a signal, a resize)
 
+// The control bytes the line editor and the key decoder act on.
+namespace KeyByte {
+inline constexpr unsigned char CtrlA = 1;
+inline constexpr unsigned char CtrlC = 3;
+inline constexpr unsigned char CtrlD = 4;
+inline constexpr unsigned char CtrlF = 6;
+inline constexpr unsigned char Backspace = 8;
+inline constexpr unsigned char LineFeed = 10;
+inline constexpr unsigned char Enter = 13;
+inline constexpr unsigned char CtrlS = 19;
+inline constexpr unsigned char Esc = 27;
+inline constexpr unsigned char Delete = 127;
+}  // namespace KeyByte
+
 class KeySource {
  public:
   virtual ~KeySource() = default;

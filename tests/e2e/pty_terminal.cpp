@@ -265,3 +265,13 @@ termios PtyTerminal::Modes() const {
   tcgetattr(master_, &modes);
   return modes;
 }
+
+::testing::AssertionResult TypeSteps(PtyTerminal& terminal, std::initializer_list<Step> steps) {
+  for (const Step& step : steps) {
+    if (!terminal.WaitForText(step.awaited, step.row)) {
+      return ::testing::AssertionFailure() << "\"" << step.awaited << "\" never showed:" << terminal.Dump();
+    }
+    terminal.Send(step.keys);
+  }
+  return ::testing::AssertionSuccess();
+}

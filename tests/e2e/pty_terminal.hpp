@@ -7,6 +7,8 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -109,3 +111,13 @@ class PtyTerminal {
   int columns_;
   std::string output_;
 };
+
+// One step of a scripted session: wait for `awaited` on `row` (0: anywhere), then type `keys`.
+struct Step {
+  const char* awaited;
+  int row;
+  const char* keys;
+};
+
+// Runs the steps in order; fails with the screen when an awaited text never shows.
+::testing::AssertionResult TypeSteps(PtyTerminal& terminal, std::initializer_list<Step> steps);

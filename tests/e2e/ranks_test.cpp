@@ -11,22 +11,6 @@
 
 namespace {
 
-struct Step {
-  const char* awaited;  // the text to wait for on `row`
-  int row;
-  const char* keys;     // then typed
-};
-
-::testing::AssertionResult TypeSteps(PtyTerminal& terminal, std::initializer_list<Step> steps) {
-  for (const Step& step : steps) {
-    if (!terminal.WaitForText(step.awaited, step.row)) {
-      return ::testing::AssertionFailure() << "\"" << step.awaited << "\" never showed:" << terminal.Dump();
-    }
-    terminal.Send(step.keys);
-  }
-  return ::testing::AssertionSuccess();
-}
-
 TEST(Ranks, ARankedSubjectIsRankedPileByPileAndSaved) {
   PtyTerminal terminal;
   ASSERT_TRUE(TypeSteps(terminal, {

@@ -27,12 +27,7 @@ std::string ReadFile(const std::string& path) {
 // subject "12" with 3 piles: stimuli 1, 2 and 3 one to a pile, the rest left missing;
 // then each pile's ranks, up to the last column's Y.
 ::testing::AssertionResult TypeRankedSubject(PtyTerminal& terminal) {
-  struct Step {
-    const char* awaited;
-    int row;  // 0: anywhere
-    const char* keys;
-  };
-  const Step steps[] = {
+  return TypeSteps(terminal, {
       {"Welcome to VARNO, Version 2.0", 11, "\r"},
       {"Do you wish to use default settings?", 10, "N\r"},
       {"How many stimuli do you have", 1, "225\r"},
@@ -53,14 +48,7 @@ std::string ReadFile(const std::string& path) {
       {"Is this column correct (Y/N)?", 8, "Y\r"},
       {"Enter the rank-ordering of similarities to Pile #3", 2, "1\r2\r"},
       {"Is this column correct (Y/N)?", 8, "Y\r"},
-  };
-  for (const Step& step : steps) {
-    if (!terminal.WaitForText(step.awaited, step.row)) {
-      return ::testing::AssertionFailure() << "\"" << step.awaited << "\" never showed:" << terminal.Dump();
-    }
-    terminal.Send(step.keys);
-  }
-  return ::testing::AssertionSuccess();
+  });
 }
 
 // Whole ranked blocks of 225 stimuli only: header "12 3", then 225 rows of 225
