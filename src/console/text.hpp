@@ -27,13 +27,14 @@ class BoundedText {
   // Keeps the first Capacity bytes of `bytes`.
   void Assign(std::string_view bytes) {
     length_ = static_cast<std::uint8_t>(std::min(bytes.size(), Capacity));
-    std::memcpy(bytes_.data(), bytes.data(), length_);
+    // An empty view may have no storage at all: memcpy must not see its null pointer.
+    if (length_ != 0) std::memcpy(bytes_.data(), bytes.data(), length_);
   }
   // Appends as many bytes of `bytes` as still fit.
   void Append(std::string_view bytes) {
     std::size_t room = Capacity - length_;
     std::size_t count = std::min(bytes.size(), room);
-    std::memcpy(bytes_.data() + length_, bytes.data(), count);
+    if (count != 0) std::memcpy(bytes_.data() + length_, bytes.data(), count);
     length_ = static_cast<std::uint8_t>(length_ + count);
   }
 

@@ -22,7 +22,8 @@ enum ReaderFinding {
 
 }  // namespace
 
-BlockReader::BlockReader(std::istream& in, std::uint64_t blocksBefore) : lines_(in), blockNumber_(blocksBefore) {}
+BlockReader::BlockReader(std::istream& in, std::uint64_t blocksBefore, std::size_t bufferBytes)
+    : lines_(in, bufferBytes), blockNumber_(blocksBefore) {}
 
 bool BlockReader::Take(Line& line) {
   if (!ahead_.empty()) {

@@ -4,6 +4,7 @@
 // costs only itself. Every fault becomes a Problem in the block (see problem.hpp).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <vector>
@@ -22,8 +23,8 @@ enum class ReadStep {
 
 class BlockReader {
  public:
-  // Numbers the blocks from blocksBefore + 1.
-  explicit BlockReader(std::istream& in, std::uint64_t blocksBefore = 0);
+  // Numbers the blocks from blocksBefore + 1; reads through a buffer of `bufferBytes`.
+  explicit BlockReader(std::istream& in, std::uint64_t blocksBefore = 0, std::size_t bufferBytes = 1 << 20);
   // Throws ReadError when the input fails.
   ReadStep Next(Block& block, Problem& stray);
   std::uint64_t BlocksRead() const { return blockNumber_; }

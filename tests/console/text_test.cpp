@@ -75,6 +75,18 @@ TEST(Texts, StoringCutsToTheCapacity) {
   EXPECT_EQ(("x" + shortText).String(), "xab");
 }
 
+// An empty view without storage (a default string_view, an empty input buffer) is an
+// empty text; copying from its null pointer was undefined (the sanitized build stops).
+TEST(Texts, StoringAnEmptyViewWithoutStorage) {
+  const std::string_view none;
+  Text text = none;
+  EXPECT_TRUE(text.Empty());
+  text = "ab";
+  text.Append(none);
+  EXPECT_EQ(text.String(), "ab");
+  EXPECT_EQ(TextToInteger(none).status, 1);
+}
+
 TEST(Texts, EqualityCountsCaseAndLength) {
   EXPECT_TRUE(Text("X") == "X");
   EXPECT_FALSE(Text("X") == "x");
