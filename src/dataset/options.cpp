@@ -27,8 +27,8 @@ const char* const DataHelpText =
     "Options:\n"
     "  -o, --output PATH  write the result to PATH (a directory for matrices); the\n"
     "                     file appears only when the command succeeds\n"
-    "  --skip-bad         leave malformed blocks out (and say how many) instead of\n"
-    "                     stopping at the first problem\n"
+    "  --skip-bad         leave malformed blocks out (and say how many); without it\n"
+    "                     every problem is listed and the command fails\n"
     "  --help, --version\n";
 
 namespace {
