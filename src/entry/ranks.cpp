@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "console/prompts.hpp"
+#include "entry/placement.hpp"
 
 namespace {
 
@@ -18,13 +19,6 @@ constexpr std::string_view RankPressEnter = "Press <enter> to continue";
 
 std::uint8_t DigitCount(std::uint8_t number) { return number >= 100 ? 3 : number >= 10 ? 2 : 1; }
 
-// The form a rank is kept in: the plain decimal text of its value, so that 02, +2 and 2
-// are one pile both to the duplicate test and to the ranked matrix; X stays MissingMark.
-PileText StoredRank(const Text& answer) {
-  if (answer == MissingMark) return PileText(MissingMark);
-  return IntToText(TextToInteger(answer).value);
-}
-
 // Types positions 1 to positionCount of pile's column, asking each until it is accepted.
 void EnterColumn(Context& context, std::uint8_t pile, std::uint8_t positionCount) {
   Console& console = context.console;
@@ -36,7 +30,9 @@ void EnterColumn(Context& context, std::uint8_t pile, std::uint8_t positionCount
       PromptIntegerOrX(console, state.ScratchText, 1, state.PileCount, place.fieldColumn, place.row);
       std::string_view error = CurrentPileError;
       if (TextToInteger(state.ScratchText).value != pile) {
-        const PileText rank = StoredRank(state.ScratchText);
+        // Kept as PileOf keeps piles, so 02, +2 and 2 are one pile both to the duplicate
+        // test and to the ranked matrix.
+        const PileText rank = PlacementOf(state.ScratchText);
         bool repeated = false;
         for (std::uint8_t earlier = 1; earlier < position && !repeated; ++earlier) {
           repeated = state.RankTable[earlier][pile] == rank;
