@@ -46,12 +46,14 @@ void Screen::ClearToEndOfLine() {
   }
 }
 
-void Screen::DeleteLine() {
-  for (int row = cursorRow_; row < Rows; ++row) {
+void Screen::RemoveRow(int row) {
+  for (; row < Rows; ++row) {
     cells_[static_cast<std::size_t>(row - 1)] = cells_[static_cast<std::size_t>(row)];
   }
   BlankRow(Rows);
 }
+
+void Screen::DeleteLine() { RemoveRow(cursorRow_); }
 
 void Screen::SetForeground(std::uint8_t colour) {
   if (colour >= 16) colour = static_cast<std::uint8_t>((colour & 15) | BlinkBit);
@@ -62,16 +64,9 @@ void Screen::SetBackground(std::uint8_t colour) {
   currentAttribute_ = static_cast<std::uint8_t>((currentAttribute_ & 0x8F) | ((colour & 7) << 4));
 }
 
-void Screen::ScrollUp() {
-  for (int row = 1; row < Rows; ++row) {
-    cells_[static_cast<std::size_t>(row - 1)] = cells_[static_cast<std::size_t>(row)];
-  }
-  BlankRow(Rows);
-}
-
 void Screen::LineFeed() {
   if (cursorRow_ == Rows) {
-    ScrollUp();
+    RemoveRow(1);
   } else {
     ++cursorRow_;
   }

@@ -59,7 +59,8 @@ class Screen {
  private:
   Cell& CellAt(int column, int row);
   void BlankRow(int row);
-  void ScrollUp();
+  // Rows below `row` move up over it; row 25 becomes blank (a scroll when `row` is 1).
+  void RemoveRow(int row);
   void LineFeed();
 
   std::array<std::array<Cell, Columns>, Rows> cells_{};
