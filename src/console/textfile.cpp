@@ -25,12 +25,18 @@ struct SystemName {
   char bytes[TextFile::NameCapacity + 1];
 };
 
+// The directory that would hold `path`: "." for a bare name, "/" for one at the root.
+std::string DirectoryOf(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr) return ".";
+  if (slash == path) return "/";
+  return std::string(path, static_cast<std::size_t>(slash - path));
+}
+
 // Whether the directory that would hold `path` exists.
 bool DirectoryOfExists(const char* path) {
-  const char* slash = std::strrchr(path, '/');
-  if (slash == nullptr) return true;  // the current directory
-  std::string directory(path, static_cast<std::size_t>(slash - path));
-  if (directory.empty()) directory = "/";
+  if (std::strchr(path, '/') == nullptr) return true;  // the current directory
+  const std::string directory = DirectoryOf(path);
   struct stat status {};
   return ::stat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
@@ -277,11 +283,7 @@ std::uint16_t AppendingStatus(std::string_view name) {
   }
   if (errno != ENOENT) return IoStatus(errno);
   // A new file: its directory must exist and take new entries.
-  std::string directory = ".";
-  if (const char* slash = std::strrchr(path.bytes, '/'); slash != nullptr) {
-    directory.assign(path.bytes, static_cast<std::size_t>(slash - path.bytes));
-    if (directory.empty()) directory = "/";
-  }
+  const std::string directory = DirectoryOf(path.bytes);
   if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     return errno == ENOENT ? PathNotFoundStatus : IoStatus(errno);
   }
