@@ -46,6 +46,7 @@ void ListUnplaced(Context& context) {
       console.WriteAt(position.column, position.row, UnplacedListingItem(k, s));
     } else {
       console.WriteAt(5, 16, "There are more stimuli with missing values than can be printed.");
+      return;
     }
   }
 }
