@@ -10,7 +10,9 @@
 
 #include "console/text.hpp"
 
+inline constexpr int MinStimuli = 5;
 inline constexpr int MaxStimuli = 225;
+inline constexpr int MinPileCount = 2;
 inline constexpr int MaxPileCount = 25;
 inline constexpr std::string_view DefaultOutputName = "VARNO.DAT";
 inline constexpr std::string_view DefaultDefaultsName = "VARNO.DFT";

@@ -8,17 +8,20 @@
 #include <string>
 #include <string_view>
 
+#include "state.hpp"
+
 namespace dataset {
 
 enum class Form { Unranked, Ranked };
 
-inline constexpr int MinStimulusCount = 5;
-inline constexpr int MaxStimulusCount = 225;
-inline constexpr int MinPiles = 2;
-inline constexpr int MaxPiles = 25;
+// The study's limits and missing codes, as the program that writes the blocks has them.
+inline constexpr int MinStimulusCount = MinStimuli;
+inline constexpr int MaxStimulusCount = MaxStimuli;
+inline constexpr int MinPiles = MinPileCount;
+inline constexpr int MaxPiles = MaxPileCount;
 
-inline constexpr std::uint8_t UnrankedMissing = 9;
-inline constexpr std::uint8_t RankedMissing = 222;
+inline constexpr std::uint8_t UnrankedMissing = UnrankedMissingCode;
+inline constexpr std::uint8_t RankedMissing = RankedMissingCode;
 // A cell whose text the program never writes.
 inline constexpr std::uint8_t UnreadableCode = 255;
 

@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr std::int16_t FewestStimuli = 5;
-constexpr std::int16_t FewestPiles = 2;
-
 // `text` right-justified in `width` characters; a longer text stays whole.
 std::string RightJustified(std::string_view text, std::size_t width) {
   std::string field(width > text.size() ? width - text.size() : 0, ' ');
@@ -122,17 +119,16 @@ void CutDefaultsLine(StudyState& state) {
 }
 
 Text DefaultsProblem(const StudyState& state) {
-  if (!InRange(state.StimulusCountText, FewestStimuli, MaxStimuli)) {
-    return MustBeBetween("the number of stimuli", FewestStimuli, MaxStimuli);
+  if (!InRange(state.StimulusCountText, MinStimuli, MaxStimuli)) {
+    return MustBeBetween("the number of stimuli", MinStimuli, MaxStimuli);
   }
-  const auto stimuli = static_cast<std::uint8_t>(TextToInteger(state.StimulusCountText).value);
-  const std::int16_t pileCap = PileCapOf(stimuli);
-  if (!InRange(state.MaxPilesText, FewestPiles, pileCap)) {
-    return MustBeBetween("the maximum number of piles", FewestPiles, pileCap);
+  const std::int16_t pileCap = PileCapOf(AnswerNumber(state.StimulusCountText));
+  if (!InRange(state.MaxPilesText, MinPileCount, pileCap)) {
+    return MustBeBetween("the maximum number of piles", MinPileCount, pileCap);
   }
   const std::int16_t maxPiles = TextToInteger(state.MaxPilesText).value;
-  if (!InRange(state.MinPilesText, FewestPiles, maxPiles)) {
-    return MustBeBetween("the minimum number of piles", FewestPiles, maxPiles);
+  if (!InRange(state.MinPilesText, MinPileCount, maxPiles)) {
+    return MustBeBetween("the minimum number of piles", MinPileCount, maxPiles);
   }
   if (!(state.RankedAnswer == "Y" || state.RankedAnswer == "N")) {
     return "Cannot be used: piles sorted for similarity must be Y or N.";

@@ -16,14 +16,6 @@ Text FirstArgument(std::string_view commandTail) {
   return Text(commandTail.substr(start, end - start));
 }
 
-namespace {
-
-std::uint8_t ConvertSetting(const Text& text) {
-  return static_cast<std::uint8_t>(TextToInteger(text).value);
-}
-
-}  // namespace
-
 void RunMainRoutine(Context& context, std::string_view commandTail) {
   Console& console = context.console;
   StudyState& state = context.state;
@@ -44,9 +36,9 @@ void RunMainRoutine(Context& context, std::string_view commandTail) {
   if (state.UseDefaultsAnswer == "Y") RunDefaultsDialog(context);
   if (state.UseDefaultsAnswer == "N") EnterOwnSettings(context);
 
-  state.StimulusCount = ConvertSetting(state.StimulusCountText);
-  state.MaxPiles = ConvertSetting(state.MaxPilesText);
-  state.MinPiles = ConvertSetting(state.MinPilesText);
+  state.StimulusCount = AnswerNumber(state.StimulusCountText);
+  state.MaxPiles = AnswerNumber(state.MaxPilesText);
+  state.MinPiles = AnswerNumber(state.MinPilesText);
   state.PileCap = PileCapOf(state.StimulusCount);
 
   CheckDataSetWritable(context);

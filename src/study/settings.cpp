@@ -3,6 +3,8 @@
 #include "console/prompts.hpp"
 #include "study/defaults.hpp"
 
+std::uint8_t AnswerNumber(const Text& answer) { return static_cast<std::uint8_t>(TextToInteger(answer).value); }
+
 std::uint8_t PileCapOf(std::uint8_t stimulusCount) {
   return stimulusCount <= MaxPileCount ? stimulusCount : static_cast<std::uint8_t>(MaxPileCount);
 }
@@ -24,18 +26,18 @@ void EnterOwnSettings(Context& context) {
   console.ClearScreen();
 
   console.WriteAt(5, 1, "How many stimuli do you have (min. of 5; max. of 225)?");
-  PromptInteger(console, state.StimulusCountText, 5, MaxStimuli, 61, 1);
-  state.StimulusCount = static_cast<std::uint8_t>(TextToInteger(state.StimulusCountText).value);
+  PromptInteger(console, state.StimulusCountText, MinStimuli, MaxStimuli, 61, 1);
+  state.StimulusCount = AnswerNumber(state.StimulusCountText);
   state.PileCap = PileCapOf(state.StimulusCount);
 
   console.WriteAt(5, 3, "What is the maximum number of piles into which the stimuli can be sorted");
   console.WriteAt(2, 4, "(min. of 2; max. of " + IntToText(state.PileCap) + ")?");
-  PromptInteger(console, state.MaxPilesText, 2, state.PileCap, 28, 4);
-  state.MaxPiles = static_cast<std::uint8_t>(TextToInteger(state.MaxPilesText).value);
+  PromptInteger(console, state.MaxPilesText, MinPileCount, state.PileCap, 28, 4);
+  state.MaxPiles = AnswerNumber(state.MaxPilesText);
 
   console.WriteAt(5, 6, "What is the minimun number of piles into which the stimuli can be sorted");
   console.WriteAt(2, 7, "(min. of 2; max. of " + IntToText(state.MaxPiles) + ")?");
-  PromptInteger(console, state.MinPilesText, 2, state.MaxPiles, 28, 7);
+  PromptInteger(console, state.MinPilesText, MinPileCount, state.MaxPiles, 28, 7);
 
   console.WriteAt(5, 9, "Are the piles ranked for similarity (Y/N)?");
   PromptYesNo(console, state.RankedAnswer, YesNoMode, 49, 9);

@@ -7,6 +7,9 @@
 
 #include "context.hpp"
 
+// The number a checked answer stands for, as the study state's 8-bit fields keep it.
+std::uint8_t AnswerNumber(const Text& answer);
+
 // The largest number of piles that a study of `stimulusCount` stimuli allows: the smaller
 // of the stimuli and 25.
 std::uint8_t PileCapOf(std::uint8_t stimulusCount);

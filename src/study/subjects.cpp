@@ -5,6 +5,7 @@
 #include "entry/ranks.hpp"
 #include "proximity/matrices.hpp"
 #include "proximity/writers.hpp"
+#include "study/settings.hpp"
 
 FieldPosition PileCountFieldPosition(std::size_t subjectIdLength) {
   const int column = 40 + static_cast<int>(subjectIdLength);
@@ -37,7 +38,7 @@ void AskSubject(Context& context) {
   console.WriteAt(5, 11, "How many piles did subject " + state.SubjectId + " make?");
   FieldPosition field = PileCountFieldPosition(state.SubjectId.Length());
   PromptInteger(console, state.PileCountText, state.MinPiles, state.MaxPiles, field.column, field.row);
-  state.PileCount = static_cast<std::uint8_t>(TextToInteger(state.PileCountText).value);
+  state.PileCount = AnswerNumber(state.PileCountText);
 }
 
 }  // namespace
