@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "console/prompts.hpp"
+
 namespace {
 
 // Six rows of block letters spelling VARNO, drawn from column 13.
@@ -37,5 +39,5 @@ void ShowBanner(Context& context) {
   for (std::size_t line = 1; line < Attribution.size(); ++line) {
     console.WriteCentered(static_cast<std::uint8_t>(13 + line), Attribution[line]);
   }
-  console.WriteAt(5, 23, "Press <enter> to continue.");
+  console.WriteAt(5, 23, PressEnterToContinue);
 }
