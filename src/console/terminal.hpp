@@ -66,10 +66,10 @@ class Terminal {
   unsigned bellsRung_ = 0;
 };
 
-// Draws at most about 60 frames a second while the screen changes, and the latest frame
-// whenever it is presented (before every key wait and at the end).
 class TerminalKeys;
 
+// Draws at most about 60 frames a second while the screen changes, and the latest frame
+// whenever it is presented (before every key wait and at the end).
 class TerminalDisplay : public Display {
  public:
   explicit TerminalDisplay(Terminal& terminal) : terminal_(terminal) {}
