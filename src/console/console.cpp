@@ -113,6 +113,10 @@ Text Console::ReadLine() {
   int length = 0;                  // n: characters in the line
   int restorable = previousLineEnd_;  // m: the furthest position that may be put back
   auto echo = [this](std::string_view bytes) { WriteText(bytes); };
+  // Echoes the buffer's byte at a position from 1.
+  auto echoAt = [&](int position) {
+    echo(std::string_view(reinterpret_cast<const char*>(&lineBuffer_[static_cast<std::size_t>(position)]), 1));
+  };
   auto eraseOne = [&] {
     if (length == 0) return false;
     echo("\b \b");
@@ -121,8 +125,7 @@ Text Console::ReadLine() {
   };
   auto putBackOne = [&] {
     if (length >= restorable || lineBuffer_[static_cast<std::size_t>(length + 1)] < 32) return false;
-    ++length;
-    echo(std::string_view(reinterpret_cast<const char*>(&lineBuffer_[static_cast<std::size_t>(length)]), 1));
+    echoAt(++length);
     return true;
   };
 
@@ -133,7 +136,7 @@ Text Console::ReadLine() {
       if (length < LineCapacity) {
         ++length;
         lineBuffer_[static_cast<std::size_t>(length)] = static_cast<unsigned char>(key);
-        echo(std::string_view(reinterpret_cast<const char*>(&lineBuffer_[static_cast<std::size_t>(length)]), 1));
+        echoAt(length);
         if (length > restorable) restorable = length;
       }
       continue;
