@@ -127,6 +127,8 @@ int TextFile::Release() {
 
 void TextFile::Fail(std::uint16_t status, const std::source_location& where) {
   limit_ = next_;  // nothing more is collected on the way out
+  // A failure is never stopped with status 0, which would exit as if all went well.
+  if (status % 256 == 0) status = ReadFailedStatus;
   RuntimeErrorStop(status, where);
 }
 
@@ -345,8 +347,9 @@ void OpenForAppending(TextFile& file, std::string_view name, WhenMissing whenMis
     unsigned char last = 0;
     if (tailLength > 0) {
       last = tail[tailLength - 1];
-    } else if (::pread(descriptor, &last, 1, length - 1) != 1) {
-      file.Fail(IoStatus(errno), where);
+    } else if (const ssize_t got = ::pread(descriptor, &last, 1, length - 1); got != 1) {
+      // No byte where the file said it had one: it changed under the program.
+      file.Fail(got < 0 ? IoStatus(errno) : ReadFailedStatus, where);
     }
     file.endsInsideLine_ = last != LineFeed;
   }

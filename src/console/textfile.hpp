@@ -34,6 +34,7 @@ inline constexpr std::uint16_t FileNotFoundStatus = 2;
 inline constexpr std::uint16_t PathNotFoundStatus = 3;
 inline constexpr std::uint16_t TooManyOpenFilesStatus = 4;
 inline constexpr std::uint16_t AccessDeniedStatus = 5;
+inline constexpr std::uint16_t ReadFailedStatus = 100;  // a read came back short
 inline constexpr std::uint16_t DiskFullStatus = 101;
 inline constexpr std::uint16_t FileNotOpenStatus = 103;
 inline constexpr std::uint16_t NotOpenForReadingStatus = 104;
