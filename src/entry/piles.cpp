@@ -8,10 +8,10 @@
 
 int PileEntryPage(int n) { return (n - 1) / EntriesPerGridPage; }
 
-GridPosition PileEntryPosition(int n) {
+ScreenPosition PileEntryPosition(int n) {
   const int onPage = (n - 1) % EntriesPerGridPage;
   const int firstColumn = PileEntryPage(n) == 0 ? 5 : 6;
-  return {static_cast<std::uint8_t>(firstColumn + 8 * (onPage / 14)), static_cast<std::uint8_t>(4 + onPage % 14)};
+  return PositionOf(firstColumn + 8 * (onPage / 14), 4 + onPage % 14);
 }
 
 std::uint8_t PileEntryLabelColumn(int n, std::uint8_t column) {
@@ -88,7 +88,7 @@ void EnterPile(Context& context, int pile) {
       ClearGrid(console);
       shownPage = PileEntryPage(n);
     }
-    const GridPosition position = PileEntryPosition(n);
+    const ScreenPosition position = PileEntryPosition(n);
     console.WriteAt(PileEntryLabelColumn(n, position.column), position.row,
                     IntToText(static_cast<std::int16_t>(n)) + ":");
     PromptIntegerOrX(console, answer, 1, state.StimulusCount, position.column, position.row);

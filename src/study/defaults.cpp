@@ -61,7 +61,7 @@ void ShowFoundDefaults(Context& context) {
   Text problem = DefaultsProblem(state);
   if (problem.Empty()) {
     console.WriteAt(5, 15, "Do you wish to continue and enter data using these defaults?");
-    PromptYesNo(console, state.AnswerText, YesNoMode, 67, 15);
+    PromptYesNo(console, state.AnswerText, PromptMode::YesNo, 67, 15);
     if (state.AnswerText == "Y") return;
   } else {
     console.ErrorColors();
@@ -71,7 +71,7 @@ void ShowFoundDefaults(Context& context) {
 
   console.WriteAt(5, 17, "Do you wish to enter your own settings (Y will allow you to enter your");
   console.WriteAt(2, 18, "own settings; N will prompt you for another file name)?");
-  PromptYesNo(console, state.AnswerText, YesNoMode, 59, 18);
+  PromptYesNo(console, state.AnswerText, PromptMode::YesNo, 59, 18);
   if (state.AnswerText == "Y") {
     state.UseDefaultsAnswer = "N";
   } else {
@@ -89,7 +89,7 @@ void ShowDefaultsNotFound(Context& context) {
   console.WriteAt(2, 11, "Do you wish to try another file name (Y will allow you to enter another");
   console.WriteAt(2, 12, "file name; N will prompt you for new settings?)");
   state.DefaultsName = Text();
-  PromptYesNo(console, state.AnswerText, YesNoMode, 50, 12);
+  PromptYesNo(console, state.AnswerText, PromptMode::YesNo, 50, 12);
   if (state.AnswerText == "Y") {
     state.AnswerText = "N";
   } else {
@@ -161,7 +161,7 @@ void OfferSaveAsDefault(Context& context) {
   StudyState& state = context.state;
   for (;;) {
     console.WriteAt(5, 14, "Do you wish to save these settings as default?");
-    PromptYesNo(console, state.SaveDefaultsAnswer, YesNoMode, 53, 14);
+    PromptYesNo(console, state.SaveDefaultsAnswer, PromptMode::YesNo, 53, 14);
     if (state.SaveDefaultsAnswer == "N") return;
 
     console.WriteAt(2, 15, "Enter a filename for these settings:");
@@ -173,7 +173,7 @@ void OfferSaveAsDefault(Context& context) {
     console.NormalColors();
     console.WriteAt(5, 19, "Entering Y will overwrite the file; N will allow you to either enter");
     console.WriteAt(2, 20, "another filename or choose not to save these settings.");
-    PromptYesNo(console, state.AnswerText, YesNoMode, 58, 20);
+    PromptYesNo(console, state.AnswerText, PromptMode::YesNo, 58, 20);
     if (state.AnswerText == "Y") break;
 
     // Rows 15 to 21 vanish and the question on row 14 is asked again.

@@ -7,9 +7,9 @@
 #include "proximity/writers.hpp"
 #include "study/settings.hpp"
 
-FieldPosition PileCountFieldPosition(std::size_t subjectIdLength) {
+ScreenPosition PileCountFieldPosition(std::size_t subjectIdLength) {
   const int column = 40 + static_cast<int>(subjectIdLength);
-  if (column <= Screen::Columns) return {static_cast<std::uint8_t>(column), 11};
+  if (column <= Screen::Columns) return PositionOf(column, 11);
   // Cells counted from (1, 11): the question starts in cell 4 and is 33 + length long.
   int cell = 4 + 33 + static_cast<int>(subjectIdLength) + 2;
   int fieldColumn = cell % Screen::Columns + 1;
@@ -18,7 +18,7 @@ FieldPosition PileCountFieldPosition(std::size_t subjectIdLength) {
     fieldColumn = 1;
     ++fieldRow;
   }
-  return {static_cast<std::uint8_t>(fieldColumn), static_cast<std::uint8_t>(fieldRow)};
+  return PositionOf(fieldColumn, fieldRow);
 }
 
 namespace {
@@ -36,7 +36,7 @@ void AskSubject(Context& context) {
   console.NormalColors();
 
   console.WriteAt(5, 11, "How many piles did subject " + state.SubjectId + " make?");
-  FieldPosition field = PileCountFieldPosition(state.SubjectId.Length());
+  ScreenPosition field = PileCountFieldPosition(state.SubjectId.Length());
   PromptInteger(console, state.PileCountText, state.MinPiles, state.MaxPiles, field.column, field.row);
   state.PileCount = AnswerNumber(state.PileCountText);
 }
@@ -60,7 +60,7 @@ void RunSubjectLoop(Context& context) {
     }
     // Written over what the save left on the screen.
     console.WriteAt(10, 8, "Do you wish to enter more data (Y/N)?  ");
-    PromptYesNoOrX(console, state.MoreDataAnswer, YesNoMode, 49, 8);
+    PromptYesNoOrX(console, state.MoreDataAnswer, PromptMode::YesNo, 49, 8);
     if (state.MoreDataAnswer == "N") return;
   }
 }

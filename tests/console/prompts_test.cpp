@@ -36,9 +36,9 @@ void Ask(Harness& h, Prompt prompt, Text& answer, int low, int high, int column,
     case Prompt::Integer:
       return PromptInteger(h.console, answer, l, hi, c, r);
     case Prompt::YesNoOrX:
-      return PromptYesNoOrX(h.console, answer, static_cast<std::uint8_t>(low), c, r);
+      return PromptYesNoOrX(h.console, answer, static_cast<PromptMode>(low), c, r);
     case Prompt::YesNo:
-      return PromptYesNo(h.console, answer, static_cast<std::uint8_t>(low), c, r);
+      return PromptYesNo(h.console, answer, static_cast<PromptMode>(low), c, r);
   }
 }
 

@@ -23,7 +23,7 @@ TEST(PileEntryGrid, PlacesEntriesColumnByColumnWithRightAlignedLabels) {
       {1121, 6, 4, 1, 8},  // a four-digit label in the first column starts at column 1
   };
   for (const auto& c : cases) {
-    GridPosition position = PileEntryPosition(c.n);
+    ScreenPosition position = PileEntryPosition(c.n);
     EXPECT_EQ(position.column, c.column) << "entry " << c.n;
     EXPECT_EQ(position.row, c.row) << "entry " << c.n;
     EXPECT_EQ(PileEntryLabelColumn(c.n, position.column), c.labelColumn) << "entry " << c.n;

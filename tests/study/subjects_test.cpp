@@ -183,7 +183,7 @@ TEST(PileCountFieldPosition, TwoColumnsBehindTheQuestion) {
       {126, 6, 13}, {255, 55, 14},
   };
   for (const Case& c : cases) {
-    FieldPosition field = PileCountFieldPosition(c.idLength);
+    ScreenPosition field = PileCountFieldPosition(c.idLength);
     EXPECT_EQ(field.column, c.column) << "id of " << c.idLength;
     EXPECT_EQ(field.row, c.row) << "id of " << c.idLength;
   }
@@ -192,7 +192,7 @@ TEST(PileCountFieldPosition, TwoColumnsBehindTheQuestion) {
 // However long the id, the field and its refusal rows stay on the screen, behind the question.
 TEST(PileCountFieldPosition, StaysOnTheScreenForEveryIdLength) {
   for (std::size_t length = 0; length <= 255; ++length) {
-    FieldPosition field = PileCountFieldPosition(length);
+    ScreenPosition field = PileCountFieldPosition(length);
     const int questionEnd = 4 + 33 + static_cast<int>(length);  // cells from (1, 11), past the last
     const int fieldCell = (field.row - 11) * 80 + field.column - 1;
     EXPECT_GE(fieldCell, questionEnd + 2) << "id of " << length;
