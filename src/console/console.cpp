@@ -2,11 +2,15 @@
 
 #include "console/signals.hpp"
 
-
 Console::Console(Screen& screen, KeySource& keys, Display& display)
     : screen_(screen), keys_(keys), display_(display) {}
 
-void Console::Changed() { display_.Changed(screen_); }
+void Console::Changed() {
+  // A frame shown is when the keys are looked at for a break typed while the program
+  // is busy (a save draws thousands of changes between two key reads): at most about
+  // 60 times a second, never once for each change.
+  if (display_.Changed(screen_) && keys_.BreakTyped()) breakTyped_ = true;
+}
 
 void Console::Present() { display_.Present(screen_); }
 
@@ -16,6 +20,7 @@ void Console::Idle() {
 }
 
 void Console::Break() {
+  breakTyped_ = false;
   PendingSignal = 0;
   keys_.DiscardPending();
   screen_.WriteText("^C\r\n");
@@ -24,6 +29,7 @@ void Console::Break() {
 }
 
 void Console::CheckSignals() {
+  if (breakTyped_) Break();
   int signal = PendingSignal;
   if (signal == 0) return;
   if (signal == SIGINT) Break();

@@ -52,15 +52,16 @@ class Console {
   void FieldColors();   // black on light grey
   void ErrorColors();   // blinking black on light grey
 
-  // Acts on a pending signal now: the break key ends the program with 255,
-  // SIGTERM and SIGHUP with 128 + their number. Called by every operation.
+  // Acts on a break typed while the program was busy or a pending signal now: the
+  // break key ends the program with 255, SIGTERM and SIGHUP with 128 + their number.
+  // Called by every operation.
   void CheckSignals();
   // Shows the latest frame now (the program is about to end or to wait).
   void Present();
   // Whether the display may show a change made now (see Display::WantsFrame).
   bool FrameWanted() const { return display_.WantsFrame(); }
-  // For work that waits without reading keys: lets the display catch up (a terminal
-  // display looks for a typed break key then) and acts on a pending signal.
+  // For work that waits without reading keys: lets the display catch up (with each
+  // frame shown the console looks for a typed break key) and acts on a pending signal.
   void Idle();
 
   const Screen& GetScreen() const { return screen_; }
@@ -76,4 +77,5 @@ class Console {
   // Positions 1 to 128 of the line buffer; it keeps its bytes from one read to the next.
   std::array<unsigned char, 129> lineBuffer_{};
   int previousLineEnd_ = 0;  // the last line's length plus its CR LF, 0 before the first
+  bool breakTyped_ = false;  // seen among the keys while busy; acted on by CheckSignals
 };

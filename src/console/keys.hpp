@@ -2,6 +2,7 @@
 // one of the events below; keys without a character never reach the console.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <string_view>
 
@@ -31,6 +32,9 @@ class KeySource {
   virtual Key ReadKey() = 0;
   // Throws away keys typed but not yet read (the break key does this).
   virtual void DiscardPending() {}
+  // Looks, without waiting, at what has been typed: true when the break key is among
+  // it. The console asks while it is busy, so that a break acts between key reads.
+  virtual bool BreakTyped() { return false; }
 };
 
 // Keys given in advance, for tests: bytes of a string, or events. Once all are
@@ -50,6 +54,7 @@ class ScriptedKeys : public KeySource {
     return key;
   }
   void DiscardPending() override { keys_.clear(); }
+  bool BreakTyped() override { return std::find(keys_.begin(), keys_.end(), BreakKey) != keys_.end(); }
   std::size_t Remaining() const { return keys_.size(); }
 
  private:

@@ -130,6 +130,39 @@ TEST(BreakKey, EchoesCaretCAndEndsWith255) {
   EXPECT_EQ(h.keys.Remaining(), 0u) << "the keys typed after the break are discarded";
 }
 
+// A display that shows every change as a frame, as a terminal display does once a
+// frame interval has passed.
+class EveryChangeShown : public Display {
+ public:
+  bool Changed(const Screen&) override { return true; }
+  void Present(const Screen&) override {}
+};
+
+// A break typed while the program is busy (writing, never reading a key) is found among
+// the keys when a frame is shown, and acts at the next operation, as a signal would;
+// the signal handlers' flag is not touched.
+TEST(BreakKey, TypedWhileBusyActsAtTheNextOperation) {
+  Screen screen;
+  ScriptedKeys keys("ab");
+  keys.Press(BreakKey);
+  EveryChangeShown display;
+  Console console(screen, keys, display);
+  console.WriteText("busy");  // the break is seen with this frame ...
+  EXPECT_EQ(PendingSignal, 0);
+  console.SetForeground(0);   // ... colours do not act on it ...
+  ProgramExit exit = ExitOf([&] { console.WriteText("not written"); });  // ... the next write does
+  EXPECT_EQ(exit.code, ExitBreakKey);
+  EXPECT_EQ(screen.Row(1).substr(0, 7), "busy^C ");
+  EXPECT_EQ(screen.At(5, 1).attribute, 0x00) << "the ^C takes the colours in force";
+  EXPECT_EQ(keys.Remaining(), 0u);
+
+  // Without a frame shown the keys are not looked at: the break waits for its key read.
+  Harness quiet;
+  quiet.keys.Press(BreakKey);
+  EXPECT_EQ(ExitOf([&] { quiet.console.WriteText("busy"); }).code, -1);
+  EXPECT_EQ(ExitOf([&] { quiet.console.ReadLine(); }).code, ExitBreakKey);
+}
+
 struct SignalCase {
   int signal;
   bool atKeyRead;  // else at a write

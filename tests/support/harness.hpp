@@ -17,8 +17,9 @@
 class HookDisplay : public Display {
  public:
   std::function<void(const Screen&)> onChange;
-  void Changed(const Screen& screen) override {
+  bool Changed(const Screen& screen) override {
     if (onChange) onChange(screen);
+    return false;
   }
   void Present(const Screen&) override {}
 };
