@@ -51,12 +51,16 @@ class ScriptedKeys : public KeySource {
     if (keys_.empty()) return EndOfInputKey;
     Key key = keys_.front();
     keys_.pop_front();
+    ++read_;
     return key;
   }
   void DiscardPending() override { keys_.clear(); }
   bool BreakTyped() override { return std::find(keys_.begin(), keys_.end(), BreakKey) != keys_.end(); }
   std::size_t Remaining() const { return keys_.size(); }
+  // How many keys have been read so far.
+  std::size_t Read() const { return read_; }
 
  private:
   std::deque<Key> keys_;
+  std::size_t read_ = 0;
 };

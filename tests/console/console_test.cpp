@@ -9,21 +9,9 @@
 #include "console/signals.hpp"
 #include "console/stdin_keys.hpp"
 #include "support/harness.hpp"
+#include "support/printable_keys.hpp"
 
 namespace {
-
-// Printable form of a key script, for failure messages.
-std::string Shown(std::string_view keys) {
-  std::string shown;
-  for (unsigned char byte : keys) {
-    if (byte >= 32 && byte < 127) {
-      shown += static_cast<char>(byte);
-    } else {
-      shown += "<" + std::to_string(byte) + ">";
-    }
-  }
-  return shown;
-}
 
 struct ReadLineCase {
   std::vector<std::string> earlierLines;  // read (and their echo cleared) before the case
@@ -71,7 +59,7 @@ TEST(ReadLine, FollowsTheKeyTable) {
     std::string earlier;
     for (const std::string& line : c.earlierLines) earlier += "[" + line + "] ";
     SCOPED_TRACE("after " + earlier + "at (" + std::to_string(c.column) + ", " + std::to_string(c.row) +
-                 ") keys " + Shown(c.keys));
+                 ") keys " + PrintableKeys(c.keys));
     Harness h;
     for (const std::string& line : c.earlierLines) {
       h.Type(line + "\r");
@@ -237,7 +225,7 @@ TEST(StandardInputKeys, CarriageReturnLineFeedOrBothIsOneEnter) {
   };
   for (const Case& c : cases) {
     int exitCode = 0;
-    EXPECT_EQ(LinesFromPipe(c.input, exitCode), c.lines) << "input " << Shown(c.input);
+    EXPECT_EQ(LinesFromPipe(c.input, exitCode), c.lines) << "input " << PrintableKeys(c.input);
     EXPECT_EQ(exitCode, 254);
   }
 }
