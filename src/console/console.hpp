@@ -58,8 +58,18 @@ class Console {
   void CheckSignals();
   // Shows the latest frame now (the program is about to end or to wait).
   void Present();
-  // Whether the display may show a change made now (see Display::WantsFrame).
-  bool FrameWanted() const { return display_.WantsFrame(); }
+  // For a running count that changes far more often than anyone could see: writes the
+  // text `makeText()` gives at (column, row) when the display would show the change
+  // now (see Display::WantsFrame), and otherwise only acts on a pending signal, so the
+  // text is not even made. The caller writes the last count with WriteAt.
+  template <typename MakeText>
+  void WriteAtWhenShown(std::uint8_t column, std::uint8_t row, MakeText makeText) {
+    if (display_.WantsFrame()) {
+      WriteAt(column, row, makeText());
+    } else {
+      CheckSignals();
+    }
+  }
   // For work that waits without reading keys: lets the display catch up (with each
   // frame shown the console looks for a typed break key) and acts on a pending signal.
   void Idle();

@@ -88,10 +88,10 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
       WriteField(file, std::string_view(line.data(), static_cast<std::size_t>(end - line.data())), 0);
       // Counts are nondecreasing in length from row to row, so the last one shown
       // covers every one left out.
-      if (i == count || console.FrameWanted()) {
+      if (i == count) {
         console.WriteAt(30, 5, ProgressText(i, count));
       } else {
-        console.CheckSignals();
+        console.WriteAtWhenShown(30, 5, [&] { return ProgressText(i, count); });
       }
     }
     EndLine(file);
