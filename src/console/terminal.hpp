@@ -7,7 +7,6 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/key_decoder.hpp"
 #include "console/keys.hpp"
