@@ -27,12 +27,16 @@ Text MustBeBetween(std::string_view what, std::int16_t low, std::int16_t high) {
          IntToText(high) + ".";
 }
 
-// Reads the first line of the file DefaultsName and cuts the settings out of it.
+// Reads the first line of the file DefaultsName and cuts the settings out of it. A line
+// feed ends the line as a carriage return does, so a file written by any editor names
+// its data set without a line end in the name.
 void ReadDefaultsFile(StudyState& state) {
   TextFile file;
   OpenForReading(file, state.DefaultsName);
-  state.ScratchText = ReadFileLine(file);
+  const Text line = ReadFileLine(file);
   CloseFile(file);
+  const std::string_view bytes = line.View();
+  state.ScratchText = bytes.substr(0, bytes.find('\n'));
   CutDefaultsLine(state);
 }
 
@@ -133,6 +137,7 @@ Text DefaultsProblem(const StudyState& state) {
   if (!(state.RankedAnswer == "Y" || state.RankedAnswer == "N")) {
     return "Cannot be used: piles sorted for similarity must be Y or N.";
   }
+  if (state.OutputName.Empty()) return "Cannot be used: the output dataset has no name.";
   return Text();
 }
 
