@@ -2,6 +2,7 @@
 
 #include "console/prompts.hpp"
 #include "console/textfile.hpp"
+#include "console/whole_file.hpp"
 #include "study/settings.hpp"
 
 namespace {
@@ -40,12 +41,10 @@ void ReadDefaultsFile(StudyState& state) {
   CutDefaultsLine(state);
 }
 
+// Writes the defaults line to the file DefaultsName; a file it replaces is kept whole
+// until the new one is on storage.
 void WriteDefaultsFile(const StudyState& state) {
-  TextFile file;
-  CreateForWriting(file, state.DefaultsName);
-  WriteField(file, FormatDefaultsLine(state), 0);
-  EndLine(file);
-  CloseFile(file);
+  WriteFileWhole(state.DefaultsName, FormatDefaultsLine(state) + "\r\n");
 }
 
 // The summary of a file that was found; the dialog's questions on rows 15 to 18.
