@@ -38,6 +38,8 @@ void Study(Harness& harness, int stimuli, int piles) {
   for (auto& pile : harness.state.PileOf) pile = "7";  // left by an earlier subject
 }
 
+const std::string RestartHint = "         Ctrl-R starts this subject again.";
+
 std::string Entries(int from, int to) {
   std::string keys;
   for (int s = from; s <= to; ++s) keys += std::to_string(s) + "\r";
@@ -51,7 +53,7 @@ TEST(EnterPiles, ShowsThePileScreenAndFillsTheGrid) {
   EXPECT_EQ(ExitOf([&] { EnterPiles(h.context); }).code, ExitEndOfInput);
   EXPECT_EQ(h.Row(1), "         Input entries for pile # 1 out of 3");
   EXPECT_EQ(h.Row(2), "         Enter X at the end of the pile.");
-  EXPECT_EQ(h.Row(3), "");
+  EXPECT_EQ(h.Row(3), RestartHint);
   EXPECT_EQ(h.Row(4), " 1: 1   15:");
   EXPECT_EQ(h.Row(12), " 9: 9");
   EXPECT_EQ(h.Row(17), "14: 14");
@@ -79,6 +81,7 @@ TEST(EnterPiles, RefusesToCloseAnEmptyPile) {
   EXPECT_EQ(after.Row(4), " 1:");
   EXPECT_EQ(after.Row(6), "");
   EXPECT_EQ(after.Row(7), "");
+  EXPECT_EQ(after.Row(3), RestartHint);  // no deleted row moves it
   EXPECT_EQ(after.screen.CursorColumn(), 5);
   EXPECT_EQ(after.screen.CursorRow(), 4);
   EXPECT_EQ(after.screen.CurrentAttribute(), FieldAttribute);
@@ -114,6 +117,7 @@ TEST(EnterPiles, DuplicateDialogShowsItsMessagesThenItsQuestion) {
   EXPECT_EQ(ExitOf([&] { EnterPiles(answered.context); }).code, ExitEndOfInput);
   for (int row = 18; row <= 22; ++row) EXPECT_EQ(answered.Row(row), "") << "row " << row;
   EXPECT_EQ(answered.Row(6), " 3:");  // the next prompt stands where the duplicate was typed
+  EXPECT_EQ(answered.Row(3), RestartHint);
   EXPECT_EQ(answered.screen.CursorColumn(), 5);
   EXPECT_EQ(answered.screen.CursorRow(), 6);
   EXPECT_EQ(answered.state.PileOf[2], "3");
