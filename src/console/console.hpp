@@ -74,8 +74,6 @@ class Console {
   // display looks for a typed break key then) and acts on a pending signal.
   void Idle();
 
-  const Screen& GetScreen() const { return screen_; }
-
  private:
   Key NextKey();
   [[noreturn]] void Break();
