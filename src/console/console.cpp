@@ -176,6 +176,8 @@ Text Console::ReadLine() {
 
 void Console::WaitForEnter() { (void)ReadLine(); }
 
+// Asks the offered restart question on row 25; throws RestartRequested after Y, and
+// returns after N with the screen as it was before the question.
 void Console::AskRestart() {
   const Screen saved = screen_;
   constexpr std::uint8_t Row = Screen::Rows;
