@@ -164,6 +164,9 @@ Text Console::ReadLine() {
         while (putBackOne()) {
         }
         break;
+      case KeyByte::CtrlR:
+        if (!restartQuestion_.empty()) AskRestart();
+        break;
       case KeyByte::Enter: {
         echo("\r\n");
         lineBuffer_[static_cast<std::size_t>(length + 1)] = KeyByte::Enter;
@@ -178,3 +181,36 @@ Text Console::ReadLine() {
 }
 
 void Console::WaitForEnter() { (void)ReadLine(); }
+
+// Asks the offered restart question on row 25; throws RestartRequested after Y, and
+// returns after N with the screen as it was before the question.
+void Console::AskRestart() {
+  const Screen saved = screen_;
+  constexpr std::uint8_t Row = Screen::Rows;
+  screen_.SetCurrentAttribute(NormalAttribute);
+  screen_.MoveCursor(1, Row);
+  screen_.ClearToEndOfLine();
+  screen_.MoveCursor(2, Row);
+  screen_.WriteText(restartQuestion_ + "  ");
+  const auto fieldColumn = static_cast<std::uint8_t>(screen_.CursorColumn());
+  screen_.SetCurrentAttribute(FieldAttribute);
+  // The field holds the letter typed last; Enter takes it once it is Y or N.
+  unsigned char answer = ' ';
+  for (;;) {
+    screen_.MoveCursor(fieldColumn, Row);
+    screen_.WriteText(std::string_view(reinterpret_cast<const char*>(&answer), 1));
+    screen_.MoveCursor(fieldColumn, Row);
+    Changed();
+    const Key key = NextKey();
+    if (key == 'Y' || key == 'y' || key == 'N' || key == 'n') {
+      answer = UpperCaseByte(static_cast<unsigned char>(key));
+    } else if (key == KeyByte::Backspace || key == KeyByte::CtrlS || key == KeyByte::Esc || key == KeyByte::CtrlA) {
+      answer = ' ';
+    } else if (key == KeyByte::Enter && answer != ' ') {
+      break;
+    }
+  }
+  if (answer == 'Y') throw RestartRequested{};
+  screen_ = saved;
+  Changed();
+}

@@ -25,6 +25,10 @@ struct ProgramExit {
   bool toStandardError = false;
 };
 
+// Thrown when the experimenter confirms the restart key's question (Console::OfferRestart):
+// the routine that offered it catches it and starts its work again.
+struct RestartRequested {};
+
 class Console {
  public:
   static constexpr int LineCapacity = 126;  // a line's characters; its CR LF fit behind
@@ -42,6 +46,13 @@ class Console {
   Text ReadLine();
   // Reads a line and throws it away.
   void WaitForEnter();
+
+  // While `question` is offered (it fits on one row with room for its answer), the
+  // restart key (Ctrl-R) typed at any answer asks it at the start of row 25, with a
+  // one-letter field for Y or N and Enter: Y throws RestartRequested, N puts the
+  // screen back exactly as it was and goes on with the answer being typed. The empty
+  // text withdraws the offer; without one the key is ignored like any control byte.
+  void OfferRestart(std::string_view question) { restartQuestion_ = question; }
 
   // MoveCursor, then WriteText; off the screen the text goes where the cursor stands.
   void WriteAt(std::uint8_t column, std::uint8_t row, std::string_view text);
@@ -74,12 +85,11 @@ class Console {
   // frame shown the console looks for a typed break key) and acts on a pending signal.
   void Idle();
 
-  const Screen& GetScreen() const { return screen_; }
-
  private:
   Key NextKey();
   [[noreturn]] void Break();
   void Changed();
+  void AskRestart();
 
   Screen& screen_;
   KeySource& keys_;
@@ -88,4 +98,5 @@ class Console {
   std::array<unsigned char, 129> lineBuffer_{};
   int previousLineEnd_ = 0;  // the last line's length plus its CR LF, 0 before the first
   bool breakTyped_ = false;  // seen among the keys while busy; acted on by CheckSignals
+  std::string restartQuestion_;
 };

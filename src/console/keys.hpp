@@ -20,6 +20,7 @@ inline constexpr unsigned char CtrlF = 6;
 inline constexpr unsigned char Backspace = 8;
 inline constexpr unsigned char LineFeed = 10;
 inline constexpr unsigned char Enter = 13;
+inline constexpr unsigned char CtrlR = 18;  // the restart key
 inline constexpr unsigned char CtrlS = 19;
 inline constexpr unsigned char Esc = 27;
 inline constexpr unsigned char Delete = 127;

@@ -77,6 +77,9 @@ void EnterPile(Context& context, int pile) {
                   "Input entries for pile # " + IntToText(static_cast<std::int16_t>(pile)) + " out of " +
                       IntToText(state.PileCount));
   console.WriteAt(10, 2, "Enter X at the end of the pile.");
+  // Row 3 is the one row of this screen that nothing else writes and no deleted line
+  // moves, so the hint stays in place through refusals and dialogs.
+  console.WriteAt(10, 3, "Ctrl-R starts this subject again.");
 
   // The entry number only grows when a stimulus is placed, so a refused X or a
   // duplicate asks again at the same position under the same label.

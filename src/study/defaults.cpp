@@ -2,6 +2,7 @@
 
 #include "console/prompts.hpp"
 #include "console/textfile.hpp"
+#include "console/whole_file.hpp"
 #include "study/settings.hpp"
 
 namespace {
@@ -27,21 +28,23 @@ Text MustBeBetween(std::string_view what, std::int16_t low, std::int16_t high) {
          IntToText(high) + ".";
 }
 
-// Reads the first line of the file DefaultsName and cuts the settings out of it.
+// Reads the first line of the file DefaultsName and cuts the settings out of it. A line
+// feed ends the line as a carriage return does, so a file written by any editor names
+// its data set without a line end in the name.
 void ReadDefaultsFile(StudyState& state) {
   TextFile file;
   OpenForReading(file, state.DefaultsName);
-  state.ScratchText = ReadFileLine(file);
+  const Text line = ReadFileLine(file);
   CloseFile(file);
+  const std::string_view bytes = line.View();
+  state.ScratchText = bytes.substr(0, bytes.find('\n'));
   CutDefaultsLine(state);
 }
 
+// Writes the defaults line to the file DefaultsName; a file it replaces is kept whole
+// until the new one is on storage.
 void WriteDefaultsFile(const StudyState& state) {
-  TextFile file;
-  CreateForWriting(file, state.DefaultsName);
-  WriteField(file, FormatDefaultsLine(state), 0);
-  EndLine(file);
-  CloseFile(file);
+  WriteFileWhole(state.DefaultsName, FormatDefaultsLine(state) + "\r\n");
 }
 
 // The summary of a file that was found; the dialog's questions on rows 15 to 18.
@@ -133,6 +136,7 @@ Text DefaultsProblem(const StudyState& state) {
   if (!(state.RankedAnswer == "Y" || state.RankedAnswer == "N")) {
     return "Cannot be used: piles sorted for similarity must be Y or N.";
   }
+  if (state.OutputName.Empty()) return "Cannot be used: the output dataset has no name.";
   return Text();
 }
 

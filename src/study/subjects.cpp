@@ -23,6 +23,9 @@ ScreenPosition PileCountFieldPosition(std::size_t subjectIdLength) {
 
 namespace {
 
+constexpr std::string_view RestartQuestion =
+    "Drop what was typed for this subject and start again from its id (Y/N)?";
+
 void AskSubject(Context& context) {
   Console& console = context.console;
   StudyState& state = context.state;
@@ -41,17 +44,35 @@ void AskSubject(Context& context) {
   state.PileCount = AnswerNumber(state.PileCountText);
 }
 
+// Everything typed for one subject before its save: the id, the pile count, the piles and
+// (ranked) the ranks. The restart key is offered all along; its Y drops what was typed
+// and asks for the id again. Nothing is saved before this returns.
+void EnterSubject(Context& context, bool ranked) {
+  Console& console = context.console;
+  console.OfferRestart(RestartQuestion);
+  for (;;) {
+    try {
+      AskSubject(context);
+      console.ClearScreen();
+      EnterPiles(context);
+      if (ranked) EnterRanks(context);
+      break;
+    } catch (const RestartRequested&) {
+      console.NormalColors();
+    }
+  }
+  console.OfferRestart({});
+}
+
 }  // namespace
 
 void RunSubjectLoop(Context& context) {
   Console& console = context.console;
   StudyState& state = context.state;
+  const bool ranked = state.RankedAnswer == "Y";
   for (;;) {
-    AskSubject(context);
-    console.ClearScreen();
-    EnterPiles(context);
-    if (state.RankedAnswer == "Y") {
-      EnterRanks(context);
+    EnterSubject(context, ranked);
+    if (ranked) {
       BuildRankedProximity(state);
       SaveRankedProximity(context);
     } else {

@@ -96,6 +96,102 @@ TEST(ReadLine, IgnoresKeysWithoutACharacter) {
   EXPECT_EQ(h.Row(1), "a");
 }
 
+// The restart key's question on row 25: N and Enter give back the screen exactly as
+// it was (cells, colours, cursor, the colours in force) and the answer goes on; Y and
+// Enter leave with RestartRequested. Each case types "ab", the keys, then "c" and Enter,
+// on a screen with something on row 25 and the field colours in force.
+TEST(RestartKey, AsksOnRow25AndGoesBackOrRestarts) {
+  struct Case {
+    const char* what;
+    std::string keys;  // typed after "ab"
+    bool restarts;
+  };
+  const Case cases[] = {
+      {"N", "\x12N\r", false},
+      {"n", "\x12n\r", false},
+      {"Y", "\x12Y\r", true},
+      {"y", "\x12y\r", true},
+      {"the last letter counts", "\x12YN\r", false},
+      {"Enter with no letter, other keys: nothing", "\x12\rq1\x12\x06Y\r", true},
+      {"Backspace empties the field", "\x12Y\b\rN\r", false},
+      {"Esc empties the field", "\x12Y\x1b\rn\r", false},
+      {"asked twice", "\x12N\r\x12N\r", false},
+  };
+  // The screen and keys of one case; `offered` says whether the question is offered.
+  auto prepare = [](Harness& h, bool offered) {
+    if (offered) h.console.OfferRestart("Start again (Y/N)?");
+    h.console.WriteAt(1, 25, "bottom row");
+    h.console.WriteAt(70, 24, "right");
+    h.console.FieldColors();
+    h.console.MoveCursor(5, 3);
+  };
+  Harness plain;
+  prepare(plain, true);
+  plain.Type("abc\r");
+  ASSERT_EQ(plain.console.ReadLine(), "abc");
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ": " + Shown(c.keys));
+    Harness h;
+    prepare(h, true);
+    h.Type("ab" + c.keys + "c\r");
+    Text line;
+    const bool restarted = [&] {
+      try {
+        line = h.console.ReadLine();
+      } catch (const RestartRequested&) {
+        return true;
+      }
+      return false;
+    }();
+    EXPECT_EQ(restarted, c.restarts);
+    if (c.restarts) {
+      EXPECT_EQ(h.keys.Remaining(), 2u) << "the keys after the answer are left for the next question";
+      continue;
+    }
+    EXPECT_EQ(line, "abc");
+    for (int row = 1; row <= Screen::Rows; ++row) {
+      for (int column = 1; column <= Screen::Columns; ++column) {
+        ASSERT_EQ(h.screen.At(column, row), plain.screen.At(column, row)) << "(" << column << ", " << row << ")";
+      }
+    }
+    EXPECT_EQ(h.screen.CursorColumn(), plain.screen.CursorColumn());
+    EXPECT_EQ(h.screen.CursorRow(), plain.screen.CursorRow());
+    EXPECT_EQ(h.screen.CurrentAttribute(), plain.screen.CurrentAttribute());
+  }
+}
+
+TEST(RestartKey, ShowsTheQuestionWithItsFieldAtTheBottom) {
+  Harness h;
+  h.console.OfferRestart("Start again (Y/N)?");
+  h.console.WriteAt(1, 25, "bottom row that is longer than the question");
+  h.console.FieldColors();
+  h.console.MoveCursor(5, 3);
+  h.Type("ab\x12y");
+  EXPECT_EQ(ExitOf([&] { h.console.ReadLine(); }).code, ExitEndOfInput);
+  EXPECT_EQ(h.Row(25), " Start again (Y/N)?  Y");
+  EXPECT_EQ(h.AttributeAt(2, 25), NormalAttribute);
+  EXPECT_EQ(h.AttributeAt(22, 25), FieldAttribute);
+  EXPECT_EQ(h.AttributeAt(23, 25), NormalAttribute);
+  EXPECT_EQ(h.screen.CursorColumn(), 22);
+  EXPECT_EQ(h.screen.CursorRow(), 25);
+  EXPECT_EQ(h.Row(3), "    ab");
+}
+
+// Without an offer (or once it is withdrawn), the key is a control byte like any other.
+TEST(RestartKey, IsIgnoredWhereNothingOffersIt) {
+  for (bool withdrawn : {false, true}) {
+    Harness h;
+    if (withdrawn) {
+      h.console.OfferRestart("Start again (Y/N)?");
+      h.console.OfferRestart({});
+    }
+    h.Type("a\x12Yb\r");
+    EXPECT_EQ(h.console.ReadLine(), "aYb");
+    EXPECT_EQ(h.Row(25), "");
+  }
+}
+
 TEST(WaitForEnter, ReadsOneLineAndLeavesTheNext) {
   Harness h;
   h.Type("anything\rnext\r");

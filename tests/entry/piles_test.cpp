@@ -41,6 +41,8 @@ void Study(Harness& harness, int stimuli, int piles) {
   for (auto& pile : harness.state.PileOf) pile = "7";  // left by an earlier subject
 }
 
+const std::string RestartHint = "         Ctrl-R starts this subject again.";
+
 std::string Entries(int from, int to) {
   std::string keys;
   for (int s = from; s <= to; ++s) keys += std::to_string(s) + "\r";
@@ -54,7 +56,7 @@ TEST(EnterPiles, ShowsThePileScreenAndFillsTheGrid) {
   EXPECT_EQ(ExitOf([&] { EnterPiles(h.context); }).code, ExitEndOfInput);
   EXPECT_EQ(h.Row(1), "         Input entries for pile # 1 out of 3");
   EXPECT_EQ(h.Row(2), "         Enter X at the end of the pile.");
-  EXPECT_EQ(h.Row(3), "");
+  EXPECT_EQ(h.Row(3), RestartHint);
   EXPECT_EQ(h.Row(4), " 1: 1   15:");
   EXPECT_EQ(h.Row(12), " 9: 9");
   EXPECT_EQ(h.Row(17), "14: 14");
@@ -73,7 +75,7 @@ TEST(EnterPiles, RefusesToCloseAnEmptyPile) {
                                   {7, "                          Press <enter> to continue.q"}},
                          .attributes = {{15, 6, ErrorAttribute}, {27, 7, FieldAttribute}, {53, 7, NormalAttribute}}}},
                        {"\r",
-                        {.rows = {{4, " 1:"}, {6, ""}, {7, ""}},
+                        {.rows = {{4, " 1:"}, {6, ""}, {7, ""}, {3, RestartHint}},  // no deleted row moves the hint
                          .cursor = ScreenPosition{5, 4},
                          .currentAttribute = FieldAttribute}}},
                       [&] { EnterPiles(h.context); });
@@ -85,6 +87,7 @@ TEST(EnterPiles, DuplicateDialogShowsItsMessagesThenItsQuestion) {
   std::vector<std::pair<int, std::string>> blankDialog;
   for (int row = 18; row <= 22; ++row) blankDialog.push_back({row, ""});
   blankDialog.push_back({6, " 3:"});  // the next prompt stands where the duplicate was typed
+  blankDialog.push_back({3, RestartHint});
   ExpectFramesAtWaits(
       h,
       {{"1\r2\r2\r",

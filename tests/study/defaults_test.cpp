@@ -123,11 +123,13 @@ TEST(DefaultsProblem, RefusesSettingsThatCannotRunAStudy) {
   };
   const std::string stimuli = "Cannot be used: the number of stimuli must be an integer from 5 to 225.";
   const std::string ranked = "Cannot be used: piles sorted for similarity must be Y or N.";
+  const std::string noName = "Cannot be used: the output dataset has no name.";
   const std::string maximum = "Cannot be used: the maximum number of piles must be an integer from 2 to ";
   const std::string minimum = "Cannot be used: the minimum number of piles must be an integer from 2 to ";
   const Case cases[] = {
       {Study, ""},
-      {{"5", "5", "2", "N", ""}, ""},
+      {{"5", "5", "2", "N", "X"}, ""},
+      {{"5", "5", "2", "N", " "}, ""},  // a name of blanks is a name, as typed on the screen
       {{"225", "25", "25", "Y", "X"}, ""},
       {{"$E1", "+25", "02", "Y", "X"}, ""},
       {{"", "10", "3", "Y", "X"}, stimuli},
@@ -146,6 +148,7 @@ TEST(DefaultsProblem, RefusesSettingsThatCannotRunAStudy) {
       {{"30", "10", "3", "y", "X"}, ranked},
       {{"30", "10", "3", "", "X"}, ranked},
       {{"30", "10", "3", "X", "X"}, ranked},
+      {{"30", "10", "3", "Y", ""}, noName},
   };
   for (const auto& c : cases) {
     StudyState state;
@@ -260,6 +263,34 @@ TEST_F(DefaultsDialog, ReadsOnlyTheFirstLineCutTo255Characters) {
   EXPECT_EQ(Describe(Stored(harness.state)), Describe(Settings{"30", "10", "3", "Y", std::string(243, 'A')}));
 }
 
+// A line feed ends the line as a carriage return does: the name is what stands before
+// either, whatever editor wrote the file.
+TEST_F(DefaultsDialog, TakesTheNameUpToTheLineEnd) {
+  struct Case {
+    std::string content;
+    std::string name;
+  };
+  const Case cases[] = {
+      {" 30 10  3 Y OUT.DAT\r\n", "OUT.DAT"},
+      {" 30 10  3 Y OUT.DAT\n", "OUT.DAT"},
+      {" 30 10  3 Y OUT.DAT\n\r\n", "OUT.DAT"},
+      {" 30 10  3 Y OUT.DAT\nSECOND.DAT\r\n", "OUT.DAT"},
+      {" 30 10  3 Y OUT.DAT\r\n\n", "OUT.DAT"},
+      {" 30 10  3 Y OUT.DAT", "OUT.DAT"},
+      {" 30 10  3 Y OUT.DAT \n", "OUT.DAT "},  // blanks stay part of the name
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    directory.Write("LF.DFT", c.content);
+    h.state.DefaultsName = "LF.DFT";
+    h.state.UseDefaultsAnswer = "Y";
+    h.Type("Y\r");
+    RunDefaultsDialog(h.context);
+    EXPECT_EQ(h.state.UseDefaultsAnswer.String(), "Y") << c.content;
+    EXPECT_EQ(h.state.OutputName.String(), c.name) << c.content;
+  }
+}
+
 // Settings that cannot run a study are shown with their reason and cannot be continued
 // with: the dialog goes straight to the own-settings question.
 TEST_F(DefaultsDialog, RefusesInvalidFilesOfEveryKind) {
@@ -277,6 +308,9 @@ TEST_F(DefaultsDialog, RefusesInvalidFilesOfEveryKind) {
       {" 30  4  5 Y S.DAT\r\n", "the minimum number of piles must be an integer from 2 to 4."},
       {" 30 10  3 y S.DAT\r\n", "piles sorted for similarity must be Y or N."},
       {" 30 10  3", "piles sorted for similarity must be Y or N."},
+      {" 30 10  3 Y\r\n", "the output dataset has no name."},
+      {" 30 10  3 Y \n", "the output dataset has no name."},
+      {" 30 10  3 Y \nS.DAT\r\n", "the output dataset has no name."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.content);
