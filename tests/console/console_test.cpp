@@ -131,7 +131,7 @@ TEST(RestartKey, AsksOnRow25AndGoesBackOrRestarts) {
   ASSERT_EQ(plain.console.ReadLine(), "abc");
 
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.what) + ": " + Shown(c.keys));
+    SCOPED_TRACE(std::string(c.what) + ": " + PrintableKeys(c.keys));
     Harness h;
     prepare(h, true);
     h.Type("ab" + c.keys + "c\r");

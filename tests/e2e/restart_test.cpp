@@ -90,7 +90,7 @@ TEST(Restart, OnATerminalNGivesTheScreenBackAndYAsksForTheIdAgain) {
 
 // A replayed session: the key is byte 18 in the stream, its answer a line.
 TEST(Restart, WorksFromKeysOnStandardInput) {
-  TemporaryDirectory directory;
+  ScratchDirectory directory;
   const std::string keys = SettingsKeys + "12\r3\r" + FirstPile + SecondPile + "X\r\r" + "\x12Y\r" + "12\r2\r" +
                            FirstPile + SecondPile + "N\r";
   const std::string keysFile = directory.Path() + "/keys";
