@@ -33,7 +33,8 @@ const char* const DataHelpText =
 
 namespace {
 
-const std::vector<std::string> Commands = {"check", "export", "aggregate"};
+const std::vector<std::string> Commands = {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge"};
+const std::vector<std::string> ListingFormats = {"csv"};
 const std::vector<std::string> Formats = {"long", "matrices", "dl"};
 const std::vector<std::string> Measures = {"count", "proportion", "dissimilarity"};
 
@@ -53,6 +54,7 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   DataOptions options;
   bool onlyInputs = false;
   bool topGiven = false;
+  bool subjectGiven = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
     std::string name = argument;
@@ -86,7 +88,6 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
       options.version = true;
     } else if (name == "--format") {
       options.format = takeValue();
-      if (!OneOf(options.format, Formats)) throw UsageError("--format takes " + Choices(Formats));
     } else if (name == "--measure") {
       options.measure = takeValue();
       if (!OneOf(options.measure, Measures)) throw UsageError("--measure takes " + Choices(Measures));
@@ -102,6 +103,27 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
       if (options.output.empty()) throw UsageError("-o needs a name");
     } else if (name == "--skip-bad") {
       options.skipBad = true;
+    } else if (name == "--strict") {
+      options.strict = true;
+    } else if (name == "--subject") {
+      options.subject = takeValue();
+      subjectGiven = true;
+    } else if (name == "--occurrence") {
+      std::string count = takeValue();
+      auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), options.occurrence);
+      if (error != std::errc() || end != count.data() + count.size() || options.occurrence < 1) {
+        throw UsageError("--occurrence takes a whole number, 1 or more");
+      }
+    } else if (name == "--from") {
+      options.fixes = takeValue();
+      if (options.fixes.empty()) throw UsageError("--from needs a file name");
+    } else if (name == "--append") {
+      options.append = true;
+    } else if (name == "--backup") {
+      options.backup = takeValue();
+      if (options.backup.empty()) throw UsageError("--backup needs a name");
+    } else if (name == "--allow-duplicate-ids") {
+      options.allowDuplicateIds = true;
     } else {
       throw UsageError("unknown option " + argument);
     }
@@ -110,7 +132,36 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   if (options.help || options.version) return options;
   if (options.command.empty()) throw UsageError("no command given");
   const std::string& command = options.command;
-  if (!options.format.empty() && command != "export") throw UsageError("--format belongs to export");
+  const bool listing = command == "piles" || command == "compare";
+  if (!options.format.empty() && command != "export" && !listing) {
+    throw UsageError("--format belongs to export, piles and compare");
+  }
+  if (command == "export" && !options.format.empty() && !OneOf(options.format, Formats)) {
+    throw UsageError("--format takes " + Choices(Formats));
+  }
+  if (listing && !options.format.empty() && !OneOf(options.format, ListingFormats)) {
+    throw UsageError("--format takes " + Choices(ListingFormats) + " with " + command);
+  }
+  if (options.strict && command != "check") throw UsageError("--strict belongs to check");
+  if ((subjectGiven || options.occurrence > 0) && command != "remove") {
+    throw UsageError("--subject and --occurrence belong to remove");
+  }
+  if ((!options.fixes.empty() || options.append) && command != "replace") {
+    throw UsageError("--from and --append belong to replace");
+  }
+  if (!options.backup.empty() && command != "remove" && command != "replace") {
+    throw UsageError("--backup belongs to remove and replace");
+  }
+  if (options.allowDuplicateIds && command != "merge") throw UsageError("--allow-duplicate-ids belongs to merge");
+  if (options.skipBad && command != "check" && command != "export" && command != "aggregate") {
+    throw UsageError("--skip-bad belongs to export and aggregate");
+  }
+  if (!options.output.empty() && command != "check" && command != "export" && command != "aggregate" && command != "merge") {
+    throw UsageError("-o belongs to export, aggregate and merge");
+  }
+  if (command == "remove" && !subjectGiven) throw UsageError("remove needs --subject ID");
+  if (command == "replace" && options.fixes.empty()) throw UsageError("replace needs --from FIXES");
+  if (command == "merge" && options.output.empty()) throw UsageError("merge needs -o OUT");
   if ((!options.measure.empty() || topGiven) && command != "aggregate") {
     throw UsageError("--measure and --top belong to aggregate");
   }
@@ -128,6 +179,11 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1) {
     throw UsageError("the standard input can be read only once");
   }
+  if (command == "compare" && options.inputs.size() != 2) throw UsageError("compare takes two data sets, A and B");
+  if ((command == "remove" || command == "replace") && (options.inputs.size() != 1 || options.inputs[0] == "-")) {
+    throw UsageError(command + " takes one data set file");
+  }
+  if (command == "merge" && options.inputs.size() < 2) throw UsageError("merge takes two data sets or more");
   return options;
 }
 

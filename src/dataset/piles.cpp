@@ -115,6 +115,10 @@ void CheckAgainstBuilder(const Block& block, Sort& sort) {
 
 }  // namespace
 
+std::string ShapeText(const Sort& sort) {
+  return std::to_string(sort.stimulusCount) + " stimuli, " + std::string(FormName(sort.form));
+}
+
 Sort SortOfBlock(const Block& block) {
   Sort sort;
   sort.form = block.form;
