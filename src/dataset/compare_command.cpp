@@ -1,6 +1,9 @@
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <thread>
 
 #include "dataset/commands.hpp"
 #include "dataset/csv.hpp"
@@ -139,8 +142,29 @@ std::string Count(std::uint64_t count, std::string_view one, std::string_view ma
 int RunCompare(const DataOptions& options, DataStreams& streams) {
   const bool csv = options.format == "csv";
   std::ostream& notes = csv ? streams.err : streams.out;
-  const Transcription a = ReadTranscription(options.inputs[0], streams.in, notes);
-  const Transcription b = ReadTranscription(options.inputs[1], streams.in, notes);
+  // The two files are read side by side, each on its own, and reported in turn.
+  Transcription a;
+  Transcription b;
+  std::ostringstream notesOfA;
+  std::ostringstream notesOfB;
+  std::exception_ptr failureOfA;
+  std::exception_ptr failureOfB;
+  std::thread readerOfA([&] {
+    try {
+      a = ReadTranscription(options.inputs[0], streams.in, notesOfA);
+    } catch (...) {
+      failureOfA = std::current_exception();
+    }
+  });
+  try {
+    b = ReadTranscription(options.inputs[1], streams.in, notesOfB);
+  } catch (...) {
+    failureOfB = std::current_exception();
+  }
+  readerOfA.join();
+  if (failureOfA) std::rethrow_exception(failureOfA);
+  if (failureOfB) std::rethrow_exception(failureOfB);
+  notes << notesOfA.str() << notesOfB.str();
 
   std::map<std::pair<std::string, int>, std::size_t> inB;
   for (std::size_t at = 0; at < b.subjects.size(); ++at) inB[{b.subjects[at].id, b.subjects[at].occurrence}] = at;
