@@ -116,9 +116,10 @@ class DifferenceReport {
   bool csv_;
 };
 
-// Whether the two files hold the same bytes.
+// Whether the two files hold the same bytes; true for the standard input, which cannot
+// be read again, so that no note claims what was not seen.
 bool SameBytes(const std::string& first, const std::string& second) {
-  if (first == "-" || second == "-") return false;
+  if (first == "-" || second == "-") return true;
   std::ifstream a(first, std::ios::binary);
   std::ifstream b(second, std::ios::binary);
   char bufferA[1 << 14];
