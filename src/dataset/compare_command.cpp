@@ -33,6 +33,7 @@ struct Transcription {
   std::uint64_t problems = 0;
 };
 
+// Every block of `input` as its sort, each problem written to `report`.
 Transcription ReadTranscription(const std::string& input, std::istream& standardInput, std::ostream& report) {
   Transcription transcription{InputLabel(input), {}, 0};
   std::map<std::string, int> seen;
@@ -52,6 +53,7 @@ Transcription ReadTranscription(const std::string& input, std::istream& standard
   return transcription;
 }
 
+// The kind column of the CSV report.
 std::string_view KindName(DifferenceKind kind) {
   switch (kind) {
     case DifferenceKind::Moved: return "moved";
@@ -134,6 +136,7 @@ bool SameBytes(const std::string& first, const std::string& second) {
   }
 }
 
+// "1 subject", "2 subjects".
 std::string Count(std::uint64_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }

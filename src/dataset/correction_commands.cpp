@@ -16,6 +16,7 @@ namespace {
 
 using BlockKey = std::pair<std::string, int>;
 
+// Where the old data set is kept: --backup, or FILE.bak.
 std::string BackupName(const DataOptions& options) {
   return options.backup.empty() ? options.inputs[0] + ".bak" : options.backup;
 }
@@ -39,6 +40,7 @@ bool AllShaped(const StoredDataSet& dataSet, const StoredBlock& first, std::ostr
   return alike;
 }
 
+// "1 stimulus", "2 stimuli".
 std::string Stimuli(std::size_t count) { return std::to_string(count) + (count == 1 ? " stimulus" : " stimuli"); }
 
 // What a replacement changes, in a few words.
