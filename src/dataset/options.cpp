@@ -7,7 +7,8 @@ namespace dataset {
 
 const char* const DataHelpText =
     "Usage: varno-data COMMAND [OPTIONS] FILE...\n"
-    "Reads the data sets that varno writes and checks, exports or aggregates them.\n"
+    "Reads the data sets that varno writes and checks, lists, compares,\n"
+    "corrects, exports or aggregates them.\n"
     "The FILEs are read in turn as one sequence of subject blocks; - is the\n"
     "standard input.\n"
     "\n"
@@ -28,6 +29,25 @@ const char* const DataHelpText =
     "                         placed both (proportion), or 1 - proportion; a CSV\n"
     "                         matrix, NA where nobody placed both. --top K also lists\n"
     "                         the K pairs sorted together most and least often.\n"
+    "  piles [--format csv]   each subject's piles (a pile named by its smallest\n"
+    "                         stimulus), the stimuli without a pile and the rank\n"
+    "                         columns, for proofreading; --format csv gives\n"
+    "                         subject,block,stimulus,pile\n"
+    "  compare A B [--format csv]\n"
+    "                         double data entry: two transcriptions of one study, by\n"
+    "                         subject id; the fewest stimuli to move, stimuli placed\n"
+    "                         in one only, pile counts and rank columns that differ,\n"
+    "                         and the differing placements per 10,000. Exit 0: the\n"
+    "                         same, 1: differences, 2: usage or file error.\n"
+    "  remove --subject ID [--occurrence K] FILE\n"
+    "  replace --from FIXES [--append] FILE\n"
+    "                         take a subject out of FILE, or put each block of FIXES\n"
+    "                         in the place of FILE's block with its id (--append adds\n"
+    "                         new ids at the end); FILE must be whole, is locked as\n"
+    "                         varno locks it, and the old FILE is kept as FILE.bak\n"
+    "                         (--backup NAME)\n"
+    "  merge A B... -o OUT    join data sets of one study (refuses repeated subject\n"
+    "                         ids unless --allow-duplicate-ids)\n"
     "\n"
     "Options:\n"
     "  -o, --output PATH  write the result to PATH (a directory for matrices) instead\n"
@@ -36,6 +56,8 @@ const char* const DataHelpText =
     "  --skip-bad         export, aggregate: leave malformed blocks out (and say how\n"
     "                     many); without it every problem is listed and the command\n"
     "                     fails without a result\n"
+    "  --strict           check: a subject id that occurs more than once is a problem\n"
+    "                     (it is always listed as a warning)\n"
     "  -h, --help         show this text\n"
     "  --version          show the version\n"
     "\n"
@@ -45,7 +67,8 @@ const char* const DataHelpText =
 
 namespace {
 
-const std::vector<std::string> Commands = {"check", "export", "aggregate"};
+const std::vector<std::string> Commands = {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge"};
+const std::vector<std::string> ListingFormats = {"csv"};
 const std::vector<std::string> Formats = {"long", "matrices", "dl"};
 const std::vector<std::string> Measures = {"count", "proportion", "dissimilarity"};
 
@@ -65,6 +88,7 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   DataOptions options;
   bool onlyInputs = false;
   bool topGiven = false;
+  bool subjectGiven = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
     std::string name = argument;
@@ -98,7 +122,6 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
       options.version = true;
     } else if (name == "--format") {
       options.format = takeValue();
-      if (!OneOf(options.format, Formats)) throw UsageError("--format takes " + Choices(Formats));
     } else if (name == "--measure") {
       options.measure = takeValue();
       if (!OneOf(options.measure, Measures)) throw UsageError("--measure takes " + Choices(Measures));
@@ -114,6 +137,27 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
       if (options.output.empty()) throw UsageError("-o needs a name");
     } else if (name == "--skip-bad") {
       options.skipBad = true;
+    } else if (name == "--strict") {
+      options.strict = true;
+    } else if (name == "--subject") {
+      options.subject = takeValue();
+      subjectGiven = true;
+    } else if (name == "--occurrence") {
+      std::string count = takeValue();
+      auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), options.occurrence);
+      if (error != std::errc() || end != count.data() + count.size() || options.occurrence < 1) {
+        throw UsageError("--occurrence takes a whole number, 1 or more");
+      }
+    } else if (name == "--from") {
+      options.fixes = takeValue();
+      if (options.fixes.empty()) throw UsageError("--from needs a file name");
+    } else if (name == "--append") {
+      options.append = true;
+    } else if (name == "--backup") {
+      options.backup = takeValue();
+      if (options.backup.empty()) throw UsageError("--backup needs a name");
+    } else if (name == "--allow-duplicate-ids") {
+      options.allowDuplicateIds = true;
     } else {
       throw UsageError("unknown option " + argument);
     }
@@ -122,7 +166,36 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   if (options.help || options.version) return options;
   if (options.command.empty()) throw UsageError("no command given");
   const std::string& command = options.command;
-  if (!options.format.empty() && command != "export") throw UsageError("--format belongs to export");
+  const bool listing = command == "piles" || command == "compare";
+  if (!options.format.empty() && command != "export" && !listing) {
+    throw UsageError("--format belongs to export, piles and compare");
+  }
+  if (command == "export" && !options.format.empty() && !OneOf(options.format, Formats)) {
+    throw UsageError("--format takes " + Choices(Formats));
+  }
+  if (listing && !options.format.empty() && !OneOf(options.format, ListingFormats)) {
+    throw UsageError("--format takes " + Choices(ListingFormats) + " with " + command);
+  }
+  if (options.strict && command != "check") throw UsageError("--strict belongs to check");
+  if ((subjectGiven || options.occurrence > 0) && command != "remove") {
+    throw UsageError("--subject and --occurrence belong to remove");
+  }
+  if ((!options.fixes.empty() || options.append) && command != "replace") {
+    throw UsageError("--from and --append belong to replace");
+  }
+  if (!options.backup.empty() && command != "remove" && command != "replace") {
+    throw UsageError("--backup belongs to remove and replace");
+  }
+  if (options.allowDuplicateIds && command != "merge") throw UsageError("--allow-duplicate-ids belongs to merge");
+  if (options.skipBad && command != "check" && command != "export" && command != "aggregate") {
+    throw UsageError("--skip-bad belongs to export and aggregate");
+  }
+  if (!options.output.empty() && command != "check" && command != "export" && command != "aggregate" && command != "merge") {
+    throw UsageError("-o belongs to export, aggregate and merge");
+  }
+  if (command == "remove" && !subjectGiven) throw UsageError("remove needs --subject ID");
+  if (command == "replace" && options.fixes.empty()) throw UsageError("replace needs --from FIXES");
+  if (command == "merge" && options.output.empty()) throw UsageError("merge needs -o OUT");
   if ((!options.measure.empty() || topGiven) && command != "aggregate") {
     throw UsageError("--measure and --top belong to aggregate");
   }
@@ -140,6 +213,11 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1) {
     throw UsageError("the standard input can be read only once");
   }
+  if (command == "compare" && options.inputs.size() != 2) throw UsageError("compare takes two data sets, A and B");
+  if ((command == "remove" || command == "replace") && (options.inputs.size() != 1 || options.inputs[0] == "-")) {
+    throw UsageError(command + " takes one data set file");
+  }
+  if (command == "merge" && options.inputs.size() < 2) throw UsageError("merge takes two data sets or more");
   return options;
 }
 

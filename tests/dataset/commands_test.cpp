@@ -52,7 +52,10 @@ TEST(CheckCommand, ListsEveryBlockAndSaysWhetherTheFileIsWhole) {
             "(standard input): block 1, line 1: subject \"12\", 2 piles, unranked, 5 stimuli, 1 without a pile\n"
             "(standard input): block 2, line 7: subject \"Jo \"Jr\" Ann\", 3 piles, ranked, 7 stimuli, 0 without a pile\n"
             "(standard input): block 3, line 15: subject \"12\", 2 piles, ranked, 5 stimuli, 1 without a pile\n"
-            "3 blocks, whole\n");
+            "warning: subject \"12\" occurs 2 times: (standard input) line 1, (standard input) line 15\n"
+            "3 blocks, whole, 1 subject id repeated\n");
+  EXPECT_EQ(RunDataProgramWith({"check", "--strict", "-"}, SavedStudy()).exitCode, 1);
+  EXPECT_EQ(RunDataProgramWith({"check", "--strict", "-"}, sorting::UnrankedBlock(Five) + sorting::RankedBlock(Seven)).exitCode, 0);
 }
 
 TEST(CheckCommand, ListsProblemsUnderTheirBlockAndExitsWithOne) {
@@ -81,6 +84,19 @@ TEST(DataProgram, UsageAndFileErrorsExitWithTwo) {
       {"check", "--measure", "count", "x.dat"},
       {"check", "-", "-"},
       {"check", "/nonexistent/x.dat"},
+      {"piles", "--format", "long", "x.dat"},
+      {"export", "--format", "csv", "x.dat"},
+      {"export", "--strict", "--format", "long", "x.dat"},
+      {"remove", "x.dat"},
+      {"remove", "--subject", "1", "--occurrence", "0", "x.dat"},
+      {"remove", "--subject", "1", "a.dat", "b.dat"},
+      {"remove", "--subject", "1", "-"},
+      {"replace", "x.dat"},
+      {"replace", "--from", "f.dat", "--subject", "1", "x.dat"},
+      {"merge", "a.dat", "b.dat"},
+      {"merge", "a.dat", "-o", "out.dat"},
+      {"compare", "--allow-duplicate-ids", "a.dat", "b.dat"},
+      {"remove", "--subject", "1", "/nonexistent/x.dat"},
   };
   for (const auto& arguments : cases) {
     ProgramRun run = RunDataProgramWith(arguments);
@@ -91,7 +107,7 @@ TEST(DataProgram, UsageAndFileErrorsExitWithTwo) {
   }
   ProgramRun help = RunDataProgramWith({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* command : {"check", "export", "aggregate"}) EXPECT_NE(help.out.find(command), std::string::npos);
+  for (const char* command : {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge"}) EXPECT_NE(help.out.find(command), std::string::npos);
 }
 
 // Reads the long CSV back: (block, row, column) -> code text, and the subject and form of each block.
