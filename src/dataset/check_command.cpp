@@ -21,6 +21,7 @@ int RunCheck(const DataOptions& options, DataStreams& streams) {
   std::uint64_t blocks = 0;
   std::uint64_t malformed = 0;
   std::uint64_t strayLines = 0;
+  std::uint64_t endMarks = 0;
   ScanInputs(
       options.inputs, streams.in,
       [&](const std::string& label, const Block& block) {
@@ -30,16 +31,19 @@ int RunCheck(const DataOptions& options, DataStreams& streams) {
         for (const auto& problem : block.problems) streams.out << FormatProblem(label, problem) << '\n';
       },
       [&](const std::string& label, const Problem& problem) {
-        ++strayLines;
+        ++(problem.kind == ProblemKind::EndMark ? endMarks : strayLines);
         streams.out << FormatProblem(label, problem) << '\n';
       });
   streams.out << blocks << (blocks == 1 ? " block" : " blocks");
-  if (malformed == 0 && strayLines == 0) {
+  if (malformed == 0 && strayLines == 0 && endMarks == 0) {
     streams.out << ", whole\n";
     return 0;
   }
   streams.out << ", " << malformed << " with problems";
-  if (strayLines > 0) streams.out << ", " << strayLines << (strayLines == 1 ? " stray line" : " stray lines");
+  if (strayLines > 0) streams.out << ", " << Plural(strayLines, "stray line", "stray lines");
+  if (endMarks > 0) {
+    streams.out << ", " << Plural(endMarks, "end-of-file mark", "end-of-file marks") << " inside the data";
+  }
   streams.out << '\n';
   return 1;
 }
