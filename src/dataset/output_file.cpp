@@ -87,6 +87,8 @@ void RefuseOutputOverInputs(const std::string& output, const std::vector<std::st
   if (output.empty()) return;
   struct stat target;
   if (::stat(output.c_str(), &target) != 0) return;
+  // A device or a pipe takes what is written without losing what is read from it.
+  if (!S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) return;
   for (const auto& input : inputs) {
     struct stat source;
     int found = input == "-" ? ::fstat(STDIN_FILENO, &source) : ::stat(input.c_str(), &source);

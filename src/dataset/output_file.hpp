@@ -43,7 +43,8 @@ class OutputFile {
 // folder of files) could change one of `inputs`, the files the command reads ("-" for
 // the standard input): the output is an input under any name (the same device and
 // inode, through links too), or an input stands in the output folder. A name that does
-// not exist yet cannot be an input. Pass every file the command reads.
+// not exist yet cannot be an input, and a device or a pipe is never replaced. Pass every
+// file the command reads.
 void RefuseOutputOverInputs(const std::string& output, const std::vector<std::string>& inputs);
 
 // Throws OutputError when the standard output could not be written, with the reason
