@@ -18,8 +18,14 @@ bool LineReader::Fill() {
   if (in_.bad()) throw ReadError("read failed");
   begin_ = 0;
   end_ = static_cast<std::size_t>(in_.gcount());
+  FindMark();
   if (in_.eof()) dataEnded_ = true;
   return end_ > 0;
+}
+
+void LineReader::FindMark() {
+  const void* mark = std::memchr(buffer_.data() + begin_, EndOfFileMark, end_ - begin_);
+  markAt_ = mark ? static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.data()) : end_;
 }
 
 bool LineReader::PassPadding(std::uint64_t& lineEnds) {
@@ -29,6 +35,7 @@ bool LineReader::PassPadding(std::uint64_t& lineEnds) {
     if (byte == '\n') {
       ++lineEnds;
     } else if (byte != '\r' && byte != EndOfFileMark) {
+      FindMark();
       return true;
     }
     ++begin_;
@@ -57,8 +64,8 @@ bool LineReader::Next(Line& line) {
     const char* start = buffer_.data() + begin_;
     std::size_t available = end_ - begin_;
     // The line's bytes run to its LF or to the next byte 26, whichever comes first.
-    const void* mark = std::memchr(start, EndOfFileMark, available);
-    std::size_t span = mark ? static_cast<std::size_t>(static_cast<const char*>(mark) - start) : available;
+    const bool mark = markAt_ < end_;
+    std::size_t span = mark ? markAt_ - begin_ : available;
     const void* found = std::memchr(start, '\n', span);
     std::size_t take = found ? static_cast<std::size_t>(static_cast<const char*>(found) - start) : span;
     std::size_t keep = std::min(take, MaxKeptLineBytes - line.bytes.size());

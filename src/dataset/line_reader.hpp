@@ -54,11 +54,14 @@ class LineReader {
   // Passes over the bytes 26, CRs and LFs at the read position, counting the LFs; true
   // when other data follows them, false when the input ends.
   bool PassPadding(std::uint64_t& lineEnds);
+  // Sets markAt_ to the next byte 26 in the buffer from the read position.
+  void FindMark();
 
   std::istream& in_;
   std::vector<char> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  std::size_t markAt_ = 0;  // the next byte 26 in the buffer, end_ when there is none
   bool dataEnded_ = false;
   std::uint64_t lineNumber_ = 0;
   std::uint64_t bufferOffset_ = 0;  // the input offset of buffer_[0]

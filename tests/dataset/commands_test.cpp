@@ -247,7 +247,7 @@ TEST(ExportCommand, AMalformedBlockStopsTheExportUnlessSkipBadLeavesItOut) {
   EXPECT_NE(stopped.err.find("(standard input):9: code never written: row 2, column 3 holds \"2\""), std::string::npos)
       << stopped.err;
   EXPECT_FALSE(fs::exists(output));
-  EXPECT_FALSE(fs::exists(output + ".part"));
+  EXPECT_TRUE(fs::is_empty(temp / "")) << "a partial file is left behind";
 
   ProgramRun skipped = RunDataProgramWith({"export", "--format", "long", "--skip-bad", "-o", output, "-"}, study);
   EXPECT_EQ(skipped.exitCode, 0) << skipped.err;
