@@ -217,9 +217,9 @@ void BlockReader::ReadRows(Block& block, ProblemTally& tally) {
     }
     unreadable = decode(rowNumber + 1);
     // A block cut short may be followed by a header as wide as its rows, whose text even
-    // reads as codes: it is a row only when it fits with the rows before it.
+    // reads as codes: such a line is a row only when it fits with the rows before it.
     bool wellFormed = row.width == rowWidth && row.Whole() && unreadable == 0 &&
-                      (!countInRange || FitsAsRow(block, rowNumber + 1));
+                      (!countInRange || !HasHeaderShape(row) || FitsAsRow(block, rowNumber + 1));
     if (!wellFormed && StartsNextBlock(row)) {
       cutShort(&row);
       PutBack(std::move(row));
