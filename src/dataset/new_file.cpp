@@ -97,7 +97,7 @@ std::string CreateFreshBeside(const std::string& finalPath, const std::function<
   for (int attempt = 0; attempt < FreshNameTries; ++attempt) {
     std::string path = finalPath + "." + RandomPart() + ".part";
     if (make(path)) return path;
-    if (errno != EEXIST) throw OutputError(SystemFailure("cannot create", path));
+    if (errno != EEXIST) throw OutputError(SystemFailure("cannot create", finalPath));
   }
   throw OutputError("cannot create a fresh name beside " + finalPath + ": every name tried is taken");
 }
