@@ -1,7 +1,8 @@
 // Reads a data set block by block, holding one block at a time. The first row after a
-// header gives the block's form and size; a line that cannot be a row of the block but
-// looks like a header followed by a first row starts the next block, so one damaged block
-// costs only itself. Every fault becomes a Problem in the block (see problem.hpp).
+// header gives the block's form and size; a line that cannot be a row of the block (its
+// width, its codes, or codes that do not fit with the rows before it) but looks like a
+// header followed by a first row starts the next block, so one damaged block costs only
+// itself. Every fault becomes a Problem in the block (see problem.hpp).
 #pragma once
 
 #include <cstddef>

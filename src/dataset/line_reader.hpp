@@ -1,7 +1,8 @@
 // Splits a data set into lines as it streams by: LF or CR LF ends a line. A byte 26 (an
 // end-of-file mark) ends the data when only padding follows it (more bytes 26, CRs and
 // LFs); otherwise the bytes 26 are passed over, the mark is kept for the caller to report
-// (TakeMark), and the data after it is read like the rest. Reads through one fixed
+// (TakeMark), and the data after it is read like the rest (a line that held nothing but
+// the mark is no line, though it keeps its number). Reads through one fixed
 // buffer; a line keeps at most MaxKeptLineBytes of its bytes (its full length is still
 // counted), so a file without line ends cannot fill the memory.
 #pragma once
