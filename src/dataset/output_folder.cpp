@@ -77,6 +77,8 @@ bool FlushFolder(const std::string& folder) {
 }  // namespace
 
 OutputFolder::OutputFolder(const std::string& path, EarlierResult earlier) : path_(path) {
+  // "mx/" names the folder mx, beside which the new one is built.
+  while (path_.size() > 1 && path_.back() == '/') path_.pop_back();
   ExamineEarlier(earlier);
   std::error_code ignored;
   std::filesystem::create_directories(FolderOf(path_), ignored);  // a failure shows in the mkdir below
