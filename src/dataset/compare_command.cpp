@@ -8,7 +8,7 @@
 #include "dataset/commands.hpp"
 #include "dataset/csv.hpp"
 #include "dataset/input_scan.hpp"
-#include "dataset/shown_text.hpp"
+#include "dataset/problem.hpp"
 #include "dataset/sort_difference.hpp"
 
 namespace dataset {
@@ -108,7 +108,7 @@ class DifferenceReport {
       out_ << line << '\n';
       return;
     }
-    out_ << "subject " << ShownId(subject.id);
+    out_ << "subject " << Quoted(subject.id);
     if (subject.occurrence > 1) out_ << " (occurrence " << subject.occurrence << ')';
     out_ << ": " << text << '\n';
   }

@@ -6,7 +6,7 @@
 #include "dataset/locked_data_set.hpp"
 #include "dataset/output_file.hpp"
 #include "dataset/repeated_ids.hpp"
-#include "dataset/shown_text.hpp"
+#include "dataset/problem.hpp"
 #include "dataset/sort_difference.hpp"
 #include "dataset/stored_blocks.hpp"
 
@@ -69,7 +69,7 @@ int RunRemove(const DataOptions& options, DataStreams& streams) {
   for (std::size_t at = 0; at < dataSet.blocks.size(); ++at) {
     if (dataSet.blocks[at].subjectId == options.subject) found.push_back(at);
   }
-  const std::string subject = "subject " + ShownId(options.subject);
+  const std::string subject = "subject " + Quoted(options.subject);
   if (found.empty()) {
     streams.err << "varno-data: " << path << " holds no " << subject << "; nothing changed\n";
     return 1;

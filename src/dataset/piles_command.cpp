@@ -2,7 +2,7 @@
 #include "dataset/csv.hpp"
 #include "dataset/input_scan.hpp"
 #include "dataset/piles.hpp"
-#include "dataset/shown_text.hpp"
+#include "dataset/problem.hpp"
 
 namespace dataset {
 
@@ -41,7 +41,7 @@ std::vector<std::string> Numbers(const std::vector<int>& stimuli) {
 
 // The proofreading lines of one subject.
 void ListSubject(std::ostream& out, const std::string& label, const Block& block, const Sort& sort) {
-  out << "subject " << ShownId(block.subjectId) << ": block " << block.number << ", " << label << " line "
+  out << "subject " << Quoted(block.subjectId) << ": block " << block.number << ", " << label << " line "
       << block.firstLine << ", " << sort.PileCount() << (sort.PileCount() == 1 ? " pile" : " piles");
   if (block.pileCount != sort.PileCount()) out << " (the header says " << block.pileCount << ")";
   out << ", " << FormName(block.form) << '\n';

@@ -1,8 +1,8 @@
-#include "dataset/shown_text.hpp"
+#include "dataset/problem.hpp"
 
 namespace dataset {
 
-std::string ShownId(std::string_view text) {
+std::string Quoted(std::string_view text) {
   static constexpr char Digits[] = "0123456789abcdef";
   std::string shown(1, '"');
   for (char character : text) {

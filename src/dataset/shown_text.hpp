@@ -9,6 +9,6 @@ namespace dataset {
 
 // `text` in double quotes, with bytes 0-31 and 127 and the backslash written as \xHH
 // and \\.
-std::string ShownId(std::string_view text);
+std::string Quoted(std::string_view text);
 
 }  // namespace dataset
