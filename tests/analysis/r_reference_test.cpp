@@ -19,19 +19,6 @@ using analysis::SquareMatrix;
 
 constexpr int Axes = 3;
 
-std::string MatrixCsv(const SquareMatrix& matrix) {
-  std::string text;
-  char number[40];
-  for (int i = 0; i < matrix.size; ++i) {
-    for (int j = 0; j < matrix.size; ++j) {
-      std::snprintf(number, sizeof number, "%.17g", matrix(i, j));
-      text += (j > 0 ? "," : "") + std::string(number);
-    }
-    text += '\n';
-  }
-  return text;
-}
-
 SquareMatrix ReadMatrixCsv(const std::string& text) {
   std::vector<double> values;
   std::size_t rows = 0;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/square_matrix.hpp"
 #include "support/scratch_directory.hpp"
 
 #ifndef VARNO_RSCRIPT
@@ -71,4 +72,19 @@ inline RNumbers RunR(const ScratchDirectory& directory, const std::string& code)
     }
   }
   return numbers;
+}
+
+// A matrix as R's read.csv(header = FALSE) reads it back to the same doubles.
+inline std::string MatrixCsv(const analysis::SquareMatrix& matrix) {
+  std::string text;
+  char number[40];
+  for (int i = 0; i < matrix.size; ++i) {
+    for (int j = 0; j < matrix.size; ++j) {
+      std::snprintf(number, sizeof number, "%.17g", matrix(i, j));
+      if (j > 0) text += ',';
+      text += number;
+    }
+    text += '\n';
+  }
+  return text;
 }
