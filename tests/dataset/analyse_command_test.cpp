@@ -2,6 +2,7 @@
 // all), and what it does with pairs of stimuli that nobody placed both of.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,18 +15,33 @@ namespace {
 
 using sorting::Sorting;
 
+// The block of a sorting, ranked (each pile ranking the others in number order) or not.
+std::string BlockOf(Sorting sorting, bool ranked) {
+  if (!ranked) return sorting::UnrankedBlock(sorting);
+  int piles = 0;
+  for (int pile : sorting.pileOf) piles = std::max(piles, pile);
+  for (int pile = 1; pile <= piles; ++pile) {
+    std::vector<int> column;
+    for (int other = 1; other <= piles; ++other) {
+      if (other != pile) column.push_back(other);
+    }
+    sorting.rank.push_back(column);
+  }
+  return sorting::RankedBlock(sorting);
+}
+
 // Nine stimuli in three groups that most subjects see; "Lump" makes one pile, "Split"
 // nine, "Odd" mixes the groups.
-std::string GroupedStudy() {
+std::string GroupedStudy(bool ranked = false) {
   std::string study;
   for (int s = 1; s <= 6; ++s) {
     std::vector<int> pileOf = {1, 1, 1, 2, 2, 2, 3, 3, 3};
     if (s % 3 == 0) pileOf[s % 9] = pileOf[(s + 3) % 9];  // a stray now and then
-    study += sorting::UnrankedBlock({"S" + std::to_string(s), 3, pileOf, {}});
+    study += BlockOf({"S" + std::to_string(s), 3, pileOf, {}}, ranked);
   }
-  study += sorting::UnrankedBlock({"Lump", 2, {1, 1, 1, 1, 1, 1, 1, 1, 1}, {}});
-  study += sorting::UnrankedBlock({"Split", 9, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {}});
-  study += sorting::UnrankedBlock({"Odd", 3, {1, 2, 3, 1, 2, 3, 1, 2, 3}, {}});
+  study += BlockOf({"Lump", 2, {1, 1, 1, 1, 1, 1, 1, 1, 1}, {}}, ranked);
+  study += BlockOf({"Split", 9, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {}}, ranked);
+  study += BlockOf({"Odd", 3, {1, 2, 3, 1, 2, 3, 1, 2, 3}, {}}, ranked);
   return study;
 }
 
@@ -39,18 +55,23 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(AnalyseCommand, BadOptionsAreUsageErrors) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"analyse", "--dimensions", "0", "x.dat"},
-      {"analyse", "--clusters", "three", "x.dat"},
-      {"analyse", "--bootstrap", "-1", "x.dat"},
-      {"analyse", "--seed", "1.5", "x.dat"},
-      {"aggregate", "--measure", "count", "--seed", "3", "x.dat"},
-      {"check", "--leave-out-stimuli-without-data", "x.dat"},
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string reason;
   };
-  for (const auto& arguments : cases) {
+  const Case cases[] = {
+      {{"analyse", "--dimensions", "0", "x.dat"}, "--dimensions takes a whole number"},
+      {{"analyse", "--clusters", "three", "x.dat"}, "--clusters takes a whole number"},
+      {{"analyse", "--bootstrap", "-1", "x.dat"}, "--bootstrap takes a whole number"},
+      {{"analyse", "--seed", "1.5", "x.dat"}, "--seed takes a whole number"},
+      {{"aggregate", "--measure", "count", "--seed", "3", "x.dat"}, "belong to analyse"},
+      {{"check", "--leave-out-stimuli-without-data", "x.dat"}, "belong to analyse"},
+  };
+  for (const auto& [arguments, reason] : cases) {
     ProgramRun run = RunDataProgramWith(arguments);
     EXPECT_EQ(run.exitCode, 2) << arguments[1] << ' ' << arguments[2];
     EXPECT_EQ(run.err.rfind("varno-data: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
   }
 }
 
@@ -111,6 +132,15 @@ TEST(AnalyseCommand, OutputDirectoryHoldsEveryTableAndRepeatsUnderTheSeed) {
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory.Path(""))) ++entries;
   EXPECT_EQ(entries, 4u);  // study.dat, first, again, other
+}
+
+// The piles come from the same-pile codes of either form, so both forms of one study
+// analyse alike.
+TEST(AnalyseCommand, RankedAndUnrankedBlocksOfOneStudyAnalyseAlike) {
+  ProgramRun unranked = RunDataProgramWith({"analyse", "--bootstrap", "30", "--clusters", "3", "-"}, GroupedStudy());
+  ProgramRun ranked = RunDataProgramWith({"analyse", "--bootstrap", "30", "--clusters", "3", "-"}, GroupedStudy(true));
+  ASSERT_EQ(ranked.exitCode, 0) << ranked.err;
+  EXPECT_EQ(ranked.out, unranked.out);
 }
 
 // Stimulus 5 is placed only by the one subject who left out 2 and 3.

@@ -91,7 +91,9 @@ TEST(DataProgram, UsageAndFileErrorsExitWithTwo) {
   }
   ProgramRun help = RunDataProgramWith({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* command : {"check", "export", "aggregate"}) EXPECT_NE(help.out.find(command), std::string::npos);
+  for (const char* command : {"check", "export", "aggregate", "analyse"}) {
+    EXPECT_NE(help.out.find(command), std::string::npos);
+  }
 }
 
 // Reads the long CSV back: (block, row, column) -> code text, and the subject and form of each block.
