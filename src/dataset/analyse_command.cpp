@@ -1,10 +1,8 @@
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
-#include "analysis/agreement.hpp"
-#include "analysis/bootstrap.hpp"
-#include "analysis/clustering.hpp"
-#include "analysis/scaling.hpp"
+#include "analysis/study.hpp"
 #include "dataset/commands.hpp"
 #include "dataset/csv.hpp"
 #include "dataset/output_directory.hpp"
@@ -73,16 +71,9 @@ void AppendOptional(std::string& line, const std::optional<double>& value) {
   }
 }
 
-struct Results {
+// The study's analysis with the sorts it came from.
+struct Results : analysis::StudyAnalysis {
   std::vector<SubjectSort> sorts;
-  std::vector<int> kept;
-  analysis::Scaling scaling;
-  analysis::Tree tree;
-  std::optional<double> copheneticCorrelation;
-  std::vector<std::vector<int>> members;  // of each merge row
-  analysis::Bootstrap bootstrap;
-  std::vector<int> groups;  // with --clusters: CutTree(tree, K)
-  analysis::Agreement agreement;
 };
 
 std::string CoordinatesFile(const Results& results) {
@@ -275,8 +266,7 @@ void WriteSummary(std::ostream& out, const Results& results, const DataOptions& 
       << ", ratio " << (consensus.ratio ? Number(*consensus.ratio, "%.2f") : std::string("NA")) << '\n';
 }
 
-void WriteFiles(const std::string& path, const Results& results, const DataOptions& options) {
-  OutputDirectory directory(path);
+void WriteFiles(OutputDirectory& directory, const Results& results, const DataOptions& options) {
   directory.WriteFile("coordinates.csv", CoordinatesFile(results));
   directory.WriteFile("eigenvalues.csv", EigenvaluesFile(results));
   directory.WriteFile("fit.csv", FitFile(results));
@@ -341,32 +331,28 @@ int RunAnalyse(const DataOptions& options, DataStreams& streams) {
     return 1;
   }
 
-  analysis::SquareMatrix dissimilarity = analysis::Dissimilarity(counts, results.kept);
-  results.scaling = analysis::ClassicalScaling(dissimilarity, options.dimensions);
-  results.tree = analysis::AverageLinkage(dissimilarity);
-  results.copheneticCorrelation = analysis::PairCorrelation(dissimilarity, analysis::Cophenetic(results.tree));
-  results.members = analysis::MergeMembers(results.tree);
-  if (options.clusters > 0) results.groups = analysis::CutTree(results.tree, options.clusters);
-  if (options.bootstrap > 0) {
-    ProgressBar bar(streams.err, "bootstrap", ProgressBar::OnTerminal() && &streams.err == &std::cerr);
-    try {
-      results.bootstrap = analysis::BootstrapSupport(results.sorts, results.kept, results.tree,
-                                                     {options.bootstrap, options.seed, options.clusters},
-                                                     [&](int done, int total) { bar.Update(done, total); });
-    } catch (const analysis::BootstrapFailure& failure) {
-      bar.Finish();
-      streams.err << "varno-data: the bootstrap stops: " << failure.what() << '\n';
-      return 1;
-    }
+  // The directory is made first, so a name that cannot be used stops the command before
+  // the long work.
+  std::optional<OutputDirectory> directory;
+  if (!options.output.empty()) directory.emplace(options.output);
+  ProgressBar bar(streams.err, "bootstrap", ProgressBar::OnTerminal() && &streams.err == &std::cerr);
+  try {
+    static_cast<analysis::StudyAnalysis&>(results) = analysis::AnalyseStudy(
+        results.sorts, results.kept, {options.dimensions, {options.bootstrap, options.seed, options.clusters}},
+        [&](int done, int total) { bar.Update(done, total); });
+  } catch (const analysis::BootstrapFailure& failure) {
+    bar.Finish();
+    streams.err << "varno-data: the bootstrap stops: " << failure.what() << '\n';
+    return 1;
   }
-  results.agreement = analysis::SubjectsAgreement(results.sorts, results.kept);
+  bar.Finish();
 
-  if (options.output.empty()) {
+  if (!directory) {
     WriteSummary(streams.out, results, options);
     streams.out.flush();
     if (!streams.out) throw OutputError("cannot write the standard output");
   } else {
-    WriteFiles(options.output, results, options);
+    WriteFiles(*directory, results, options);
   }
   return 0;
 }

@@ -46,7 +46,7 @@ OutputDirectory::OutputDirectory(const std::string& path) : path_(WithoutTrailin
     throw OutputError("cannot create the directory " + path_ + ": it exists already; name a new one");
   }
   std::string pattern = path_ + ".part-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) throw OutputError(SystemFailure("cannot create the directory", pattern));
+  if (::mkdtemp(pattern.data()) == nullptr) throw OutputError(SystemFailure("cannot create the directory", path_));
   partialPath_ = pattern;
 }
 

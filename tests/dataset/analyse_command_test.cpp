@@ -143,6 +143,28 @@ TEST(AnalyseCommand, RankedAndUnrankedBlocksOfOneStudyAnalyseAlike) {
   EXPECT_EQ(ranked.out, unranked.out);
 }
 
+TEST(AnalyseCommand, AskingMoreAxesOrGroupsThanStimuliStops) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--dimensions", "9"}, "varno-data: 9 stimuli are left, too few for 9 axes"},
+      {{"--clusters", "10"}, "varno-data: --clusters 10 is more than the 9 stimuli\n"},
+  };
+  for (const auto& [options, message] : cases) {
+    std::vector<std::string> arguments = {"analyse"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back("-");
+    ProgramRun run = RunDataProgramWith(arguments, GroupedStudy());
+    EXPECT_EQ(run.exitCode, 1) << options[0];
+    EXPECT_EQ(run.err.rfind(message, 0), 0u) << run.err;
+  }
+  ProgramRun nowhere = RunDataProgramWith({"analyse", "-o", "/nonexistent/results", "-"}, GroupedStudy());
+  EXPECT_EQ(nowhere.exitCode, 2);
+  EXPECT_EQ(nowhere.err, "varno-data: cannot create the directory /nonexistent/results: No such file or directory\n");
+}
+
 // Stimulus 5 is placed only by the one subject who left out 2 and 3.
 TEST(AnalyseCommand, PairsWithoutDataAreNamedAndTheirStimulusLeftOutOnRequest) {
   std::string study = sorting::UnrankedBlock({"A", 2, {1, 1, 2, 2, 0, 1}, {}}) +
