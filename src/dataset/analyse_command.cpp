@@ -63,6 +63,14 @@ std::string LeafStimuli(const std::vector<int>& leaves, const std::vector<int>& 
   return text;
 }
 
+// For the terminal: the first stimuli of a long list, and how many there are in all.
+std::string ShortLeafStimuli(const std::vector<int>& leaves, const std::vector<int>& kept) {
+  constexpr std::size_t Shown = 12;
+  if (leaves.size() <= Shown) return LeafStimuli(leaves, kept);
+  std::vector<int> first(leaves.begin(), leaves.begin() + Shown);
+  return LeafStimuli(first, kept) + " ... (" + std::to_string(leaves.size()) + " in all)";
+}
+
 void AppendOptional(std::string& line, const std::optional<double>& value) {
   if (value) {
     AppendNumber(line, *value);
@@ -239,14 +247,14 @@ void WriteSummary(std::ostream& out, const Results& results, const DataOptions& 
   for (int row = rows - 1; row >= 0 && row >= rows - 8; --row) {
     out << "  " << Number(results.tree.height[static_cast<std::size_t>(row)], "%.3f");
     if (booted) out << ", " << Number(results.bootstrap.support[static_cast<std::size_t>(row)], "%.3f");
-    out << ": " << LeafStimuli(results.members[static_cast<std::size_t>(row)], results.kept) << '\n';
+    out << ": " << ShortLeafStimuli(results.members[static_cast<std::size_t>(row)], results.kept) << '\n';
   }
   if (options.clusters > 0) {
     out << options.clusters << " groups (" << (booted ? "Jaccard stability: " : "") << "stimuli):\n";
     for (int group = 1; group <= options.clusters; ++group) {
       out << "  " << group << ". ";
       if (booted) out << Number(results.bootstrap.jaccard[static_cast<std::size_t>(group - 1)], "%.3f") << ": ";
-      out << LeafStimuli(GroupLeaves(results.groups, group), results.kept) << '\n';
+      out << ShortLeafStimuli(GroupLeaves(results.groups, group), results.kept) << '\n';
     }
   }
   std::optional<double> lowest;
