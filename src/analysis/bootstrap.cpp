@@ -22,6 +22,7 @@ struct LeafSetHash {
   }
 };
 
+// The bits of the leaves (from 1) of a cluster of a tree of leafCount leaves.
 LeafSet LeavesAsSet(const std::vector<int>& leaves, int leafCount) {
   LeafSet set(At((leafCount + 63) / 64), 0);
   for (int leaf : leaves) set[At((leaf - 1) / 64)] |= std::uint64_t{1} << ((leaf - 1) % 64);
@@ -36,6 +37,8 @@ std::vector<std::vector<int>> Groups(const Tree& tree, int k) {
   return groups;
 }
 
+// The highest Jaccard index of `group` (leaves from 0) with any group of a cut, given
+// as each leaf's group number (from 1) in `groupOf`.
 double BestJaccard(const std::vector<int>& group, const std::vector<int>& groupOf, int groupCount) {
   std::vector<int> shared(At(groupCount + 1), 0);
   std::vector<int> sizes(At(groupCount + 1), 0);

@@ -37,6 +37,7 @@ SubjectSort SortOfBlock(const Block& block) {
   return sort;
 }
 
+// A figure for the summary, printf-formatted.
 std::string Number(double value, const char* format = "%.4g") {
   char text[40];
   std::snprintf(text, sizeof text, format, value);
@@ -71,6 +72,7 @@ std::string ShortLeafStimuli(const std::vector<int>& leaves, const std::vector<i
   return LeafStimuli(first, kept) + " ... (" + std::to_string(leaves.size()) + " in all)";
 }
 
+// A figure for a CSV field, NA when it has none.
 void AppendOptional(std::string& line, const std::optional<double>& value) {
   if (value) {
     AppendNumber(line, *value);
@@ -84,6 +86,7 @@ struct Results : analysis::StudyAnalysis {
   std::vector<SubjectSort> sorts;
 };
 
+// The CSV files of -o DIR, one routine each, columns as the manual page lists them.
 std::string CoordinatesFile(const Results& results) {
   std::string text = "stimulus";
   for (int axis = 1; axis <= results.scaling.dimensions; ++axis) text += ",dimension" + std::to_string(axis);
@@ -222,6 +225,8 @@ std::string SubjectsWhere(const Results& results, Flag flagged) {
   return text.empty() ? "none" : text;
 }
 
+// The summary on the terminal: the fit, the last merges with their support, the groups,
+// the subjects set apart and the consensus.
 void WriteSummary(std::ostream& out, const Results& results, const DataOptions& options) {
   const auto& scaling = results.scaling;
   out << "subjects: " << results.sorts.size() << ", stimuli: " << results.kept.size() << '\n';
@@ -274,6 +279,7 @@ void WriteSummary(std::ostream& out, const Results& results, const DataOptions& 
       << ", ratio " << (consensus.ratio ? Number(*consensus.ratio, "%.2f") : std::string("NA")) << '\n';
 }
 
+// Every CSV file into the directory, then the directory into place.
 void WriteFiles(OutputDirectory& directory, const Results& results, const DataOptions& options) {
   directory.WriteFile("coordinates.csv", CoordinatesFile(results));
   directory.WriteFile("eigenvalues.csv", EigenvaluesFile(results));

@@ -21,6 +21,7 @@ std::string WithoutTrailingSlash(std::string path) {
   return path;
 }
 
+// Creates the file (never over another), writes every byte and flushes it to the disk.
 void WriteWhole(const std::string& path, const std::string& bytes) {
   int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (file < 0) throw OutputError(SystemFailure("cannot create", path));
