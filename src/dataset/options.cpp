@@ -8,7 +8,7 @@ namespace dataset {
 const char* const DataHelpText =
     "Usage: varno-data COMMAND [OPTIONS] FILE...\n"
     "Reads the data sets that varno writes and checks, lists, compares,\n"
-    "corrects, exports or aggregates them.\n"
+    "corrects, exports, aggregates or analyses them.\n"
     "The FILEs are read in turn as one sequence of subject blocks; - is the\n"
     "standard input.\n"
     "\n"
@@ -48,11 +48,22 @@ const char* const DataHelpText =
     "                         (--backup NAME)\n"
     "  merge A B... -o OUT    join data sets of one study (refuses repeated subject\n"
     "                         ids unless --allow-duplicate-ids)\n"
+    "  analyse [--dimensions K] [--clusters K] [--bootstrap B] [--seed S]\n"
+    "          [--leave-out-stimuli-without-data]              (or: analyze)\n"
+    "                         classical scaling (K axes, 2 by default) and average-\n"
+    "                         linkage clustering of 1 - proportion; the bootstrap\n"
+    "                         support of each cluster over B resamples of the\n"
+    "                         subjects (1000, 0 for none; seed S, 1 by default); the\n"
+    "                         Jaccard stability of the K groups of --clusters; each\n"
+    "                         subject's agreement with the others and the consensus.\n"
+    "                         A summary, or with -o DIR the CSV files of the manual.\n"
+    "                         Pairs that nobody placed both of stop the command;\n"
+    "                         --leave-out-stimuli-without-data drops their stimuli.\n"
     "\n"
     "Options:\n"
-    "  -o, --output PATH  write the result to PATH (a directory for matrices) instead\n"
-    "                     of the standard output; PATH appears only when the command\n"
-    "                     succeeds\n"
+    "  -o, --output PATH  write the result to PATH (a directory for matrices and\n"
+    "                     analyse) instead of the standard output; PATH appears\n"
+    "                     only when the command succeeds\n"
     "  --skip-bad         export, aggregate: leave malformed blocks out (and say how\n"
     "                     many); without it every problem is listed and the command\n"
     "                     fails without a result\n"
@@ -67,7 +78,8 @@ const char* const DataHelpText =
 
 namespace {
 
-const std::vector<std::string> Commands = {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge"};
+const std::vector<std::string> Commands = {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge",
+                                           "analyse", "analyze"};
 const std::vector<std::string> ListingFormats = {"csv"};
 const std::vector<std::string> Formats = {"long", "matrices", "dl"};
 const std::vector<std::string> Measures = {"count", "proportion", "dissimilarity"};
@@ -82,6 +94,15 @@ std::string Choices(const std::vector<std::string>& choices) {
   return text;
 }
 
+// A whole decimal number from `minimum` up, or UsageError(complaint).
+template <typename Number>
+Number WholeNumber(const std::string& text, Number minimum, const std::string& complaint) {
+  Number value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < minimum) throw UsageError(complaint);
+  return value;
+}
+
 }  // namespace
 
 DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
@@ -89,6 +110,7 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   bool onlyInputs = false;
   bool topGiven = false;
   bool subjectGiven = false;
+  bool analysisGiven = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
     std::string name = argument;
@@ -110,7 +132,7 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
     if (onlyInputs || argument == "-" || argument.empty() || argument[0] != '-') {
       if (options.command.empty() && !onlyInputs) {
         if (!OneOf(argument, Commands)) throw UsageError("unknown command \"" + argument + "\"");
-        options.command = argument;
+        options.command = argument == "analyze" ? "analyse" : argument;
       } else {
         options.inputs.push_back(argument);
       }
@@ -126,12 +148,23 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
       options.measure = takeValue();
       if (!OneOf(options.measure, Measures)) throw UsageError("--measure takes " + Choices(Measures));
     } else if (name == "--top") {
-      std::string count = takeValue();
-      auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), options.top);
-      if (error != std::errc() || end != count.data() + count.size() || options.top < 1) {
-        throw UsageError("--top takes a whole number of pairs, 1 or more");
-      }
+      options.top = WholeNumber(takeValue(), 1, "--top takes a whole number of pairs, 1 or more");
       topGiven = true;
+    } else if (name == "--dimensions") {
+      options.dimensions = WholeNumber(takeValue(), 1, "--dimensions takes a whole number of axes, 1 or more");
+      analysisGiven = true;
+    } else if (name == "--clusters") {
+      options.clusters = WholeNumber(takeValue(), 1, "--clusters takes a whole number of groups, 1 or more");
+      analysisGiven = true;
+    } else if (name == "--bootstrap") {
+      options.bootstrap = WholeNumber(takeValue(), 0, "--bootstrap takes a whole number of resamples, 0 or more");
+      analysisGiven = true;
+    } else if (name == "--seed") {
+      options.seed = WholeNumber(takeValue(), std::uint64_t{0}, "--seed takes a whole number, 0 or more");
+      analysisGiven = true;
+    } else if (name == "--leave-out-stimuli-without-data") {
+      options.leaveOutStimuliWithoutData = true;
+      analysisGiven = true;
     } else if (name == "-o" || name == "--output") {
       options.output = takeValue();
       if (options.output.empty()) throw UsageError("-o needs a name");
@@ -198,6 +231,9 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   if (command == "merge" && options.output.empty()) throw UsageError("merge needs -o OUT");
   if ((!options.measure.empty() || topGiven) && command != "aggregate") {
     throw UsageError("--measure and --top belong to aggregate");
+  }
+  if (analysisGiven && command != "analyse") {
+    throw UsageError("--dimensions, --clusters, --bootstrap, --seed and --leave-out-stimuli-without-data belong to analyse");
   }
   if (command == "check" && (options.skipBad || !options.output.empty())) {
     throw UsageError("check takes no -o or --skip-bad");

@@ -139,7 +139,9 @@ TEST(DataProgram, UsageAndFileErrorsExitWithTwo) {
   }
   ProgramRun help = RunDataProgramWith({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* command : {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge"}) EXPECT_NE(help.out.find(command), std::string::npos);
+  for (const char* command : {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge", "analyse"}) {
+    EXPECT_NE(help.out.find(command), std::string::npos);
+  }
 }
 
 // Reads the long CSV back: (block, row, column) -> code text, and the subject and form of each block.
