@@ -64,7 +64,7 @@ const char* const DataHelpText =
     "  -o, --output PATH  write the result to PATH (a directory for matrices and\n"
     "                     analyse) instead of the standard output; PATH appears\n"
     "                     only when the command succeeds\n"
-    "  --skip-bad         export, aggregate: leave malformed blocks out (and say how\n"
+    "  --skip-bad         export, aggregate, analyse: leave malformed blocks out (and say how\n"
     "                     many); without it every problem is listed and the command\n"
     "                     fails without a result\n"
     "  --strict           check: a subject id that occurs more than once is a problem\n"
@@ -220,11 +220,12 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
     throw UsageError("--backup belongs to remove and replace");
   }
   if (options.allowDuplicateIds && command != "merge") throw UsageError("--allow-duplicate-ids belongs to merge");
-  if (options.skipBad && command != "check" && command != "export" && command != "aggregate") {
-    throw UsageError("--skip-bad belongs to export and aggregate");
+  if (options.skipBad && command != "check" && command != "export" && command != "aggregate" && command != "analyse") {
+    throw UsageError("--skip-bad belongs to export, aggregate and analyse");
   }
-  if (!options.output.empty() && command != "check" && command != "export" && command != "aggregate" && command != "merge") {
-    throw UsageError("-o belongs to export, aggregate and merge");
+  if (!options.output.empty() && command != "check" && command != "export" && command != "aggregate" &&
+      command != "merge" && command != "analyse") {
+    throw UsageError("-o belongs to export, aggregate, merge and analyse");
   }
   if (command == "remove" && !subjectGiven) throw UsageError("remove needs --subject ID");
   if (command == "replace" && options.fixes.empty()) throw UsageError("replace needs --from FIXES");
