@@ -5,7 +5,7 @@
 #include "analysis/study.hpp"
 #include "dataset/commands.hpp"
 #include "dataset/csv.hpp"
-#include "dataset/output_directory.hpp"
+#include "dataset/output_folder.hpp"
 #include "dataset/output_file.hpp"
 #include "dataset/progress_bar.hpp"
 #include "dataset/same_size.hpp"
@@ -280,16 +280,23 @@ void WriteSummary(std::ostream& out, const Results& results, const DataOptions& 
 }
 
 // Every CSV file into the directory, then the directory into place.
-void WriteFiles(OutputDirectory& directory, const Results& results, const DataOptions& options) {
-  directory.WriteFile("coordinates.csv", CoordinatesFile(results));
-  directory.WriteFile("eigenvalues.csv", EigenvaluesFile(results));
-  directory.WriteFile("fit.csv", FitFile(results));
-  directory.WriteFile("merge.csv", MergeFile(results));
-  directory.WriteFile("order.csv", OrderFile(results));
-  directory.WriteFile("supports.csv", SupportsFile(results));
-  if (options.clusters > 0) directory.WriteFile("stability.csv", StabilityFile(results, options.clusters));
-  directory.WriteFile("subjects.csv", SubjectsFile(results));
-  directory.WriteFile("consensus.csv", ConsensusFile(results));
+// The files an earlier analysis left in its folder, known by the header of its fit.csv.
+std::optional<std::vector<std::string>> FilesOfAnEarlierAnalysis(std::string_view fit) {
+  if (fit.substr(0, fit.find('\n')) != "measure,value") return std::nullopt;
+  return std::vector<std::string>{"coordinates.csv", "eigenvalues.csv", "merge.csv",    "order.csv",
+                                  "supports.csv",    "stability.csv",   "subjects.csv", "consensus.csv"};
+}
+
+void WriteFiles(OutputFolder& directory, const Results& results, const DataOptions& options) {
+  directory.Write("coordinates.csv", CoordinatesFile(results));
+  directory.Write("eigenvalues.csv", EigenvaluesFile(results));
+  directory.Write("fit.csv", FitFile(results));
+  directory.Write("merge.csv", MergeFile(results));
+  directory.Write("order.csv", OrderFile(results));
+  directory.Write("supports.csv", SupportsFile(results));
+  if (options.clusters > 0) directory.Write("stability.csv", StabilityFile(results, options.clusters));
+  directory.Write("subjects.csv", SubjectsFile(results));
+  directory.Write("consensus.csv", ConsensusFile(results));
   directory.Commit();
 }
 
@@ -347,8 +354,8 @@ int RunAnalyse(const DataOptions& options, DataStreams& streams) {
 
   // The directory is made first, so a name that cannot be used stops the command before
   // the long work.
-  std::optional<OutputDirectory> directory;
-  if (!options.output.empty()) directory.emplace(options.output);
+  std::optional<OutputFolder> directory;
+  if (!options.output.empty()) directory.emplace(options.output, EarlierResult{"fit.csv", FilesOfAnEarlierAnalysis});
   ProgressBar bar(streams.err, "bootstrap", ProgressBar::OnTerminal() && &streams.err == &std::cerr);
   try {
     static_cast<analysis::StudyAnalysis&>(results) = analysis::AnalyseStudy(

@@ -125,10 +125,17 @@ TEST(AnalyseCommand, OutputDirectoryHoldsEveryTableAndRepeatsUnderTheSeed) {
   EXPECT_EQ(directory.Read("again/supports.csv"), directory.Read("first/supports.csv"));
   EXPECT_NE(directory.Read("other/supports.csv"), directory.Read("first/supports.csv"));
 
-  // A name already taken is left alone, and nothing is left beside it.
+  // An earlier analysis is replaced whole; a folder of other files is left alone, and
+  // nothing is left beside it.
+  directory.Write("first/coordinates.csv", "stale");
+  ASSERT_EQ(analyse("first", "8").exitCode, 0);
+  EXPECT_EQ(directory.Read("first/supports.csv"), directory.Read("again/supports.csv"));
+  EXPECT_NE(directory.Read("first/coordinates.csv"), "stale");
+  directory.Write("first/notes.txt", "mine");
   ProgramRun taken = analyse("first", "8");
   EXPECT_EQ(taken.exitCode, 2);
-  EXPECT_NE(taken.err.find("exists already"), std::string::npos) << taken.err;
+  EXPECT_NE(taken.err.find("notes.txt"), std::string::npos) << taken.err;
+  EXPECT_EQ(directory.Read("first/notes.txt"), "mine");
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory.Path(""))) ++entries;
   EXPECT_EQ(entries, 4u);  // study.dat, first, again, other
@@ -160,9 +167,10 @@ TEST(AnalyseCommand, AskingMoreAxesOrGroupsThanStimuliStops) {
     EXPECT_EQ(run.exitCode, 1) << options[0];
     EXPECT_EQ(run.err.rfind(message, 0), 0u) << run.err;
   }
-  ProgramRun nowhere = RunDataProgramWith({"analyse", "-o", "/nonexistent/results", "-"}, GroupedStudy());
+  ProgramRun nowhere = RunDataProgramWith({"analyse", "-o", "/dev/null/results", "-"}, GroupedStudy());
   EXPECT_EQ(nowhere.exitCode, 2);
-  EXPECT_EQ(nowhere.err, "varno-data: cannot create the directory /nonexistent/results: No such file or directory\n");
+  EXPECT_NE(nowhere.err.find("/dev/null/results"), std::string::npos) << nowhere.err;
+  EXPECT_NE(nowhere.err.find("Not a directory"), std::string::npos) << nowhere.err;
 }
 
 // Stimulus 5 is placed only by the one subject who left out 2 and 3.
