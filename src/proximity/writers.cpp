@@ -55,7 +55,7 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
   // Never empties the data set, even when another program created it a moment ago.
   OpenForAppending(file, state.OutputName, WhenMissing::Create);
   AppendGuard guard(file);
-  if (EndsInsideLine(file)) EndLine(file);
+  if (!MissingLineEnd(file).empty()) WriteField(file, MissingLineEnd(file), 0);
   WriteField(file, state.SubjectId, 0);
   WriteField(file, " ", 0);
   WriteNumber(file, state.PileCount, 0);
@@ -96,9 +96,8 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
     }
     EndLine(file);
   }
-  SyncToStorage(file);
-  CloseFile(file);
   guard.Commit();
+  CloseFile(file);
 }
 
 }  // namespace
@@ -107,4 +106,9 @@ void SaveRankedProximity(Context& context) { SaveProximity(context, RankedCodeTe
 
 void SaveUnrankedProximity(Context& context) { SaveProximity(context, UnrankedCodeTexts); }
 
-void CheckDataSetWritable(Context& context) { CheckIoStatus(AppendingStatus(context.state.OutputName)); }
+std::string CheckDataSetWritable(Context& context) {
+  std::string note = SettleInterruptedAppend(context.state.OutputName);
+  const FileFailure failure = AppendingFailure(context.state.OutputName);
+  if (failure.status != 0) RuntimeErrorStop(failure.status, failure.explanation);
+  return note;
+}
