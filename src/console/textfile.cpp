@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "console/append_journal.hpp"
@@ -439,7 +440,7 @@ void TextFile::FinishInterruptedAppend(const std::source_location& where) {
   const int journal = OpenRetrying(journalPath.c_str(), O_RDONLY);
   if (journal < 0) {
     if (errno == ENOENT) return;
-    Fail(IoStatus(errno), "read", errno, where);
+    RuntimeErrorStop(IoStatus(errno), CannotText("read", shownJournal, std::strerror(errno)), where);
   }
   std::string text;
   struct stat journalStatus {};
@@ -610,7 +611,13 @@ void OpenForAppending(TextFile& file, std::string_view name, WhenMissing whenMis
   }
   const int descriptor = file.descriptor_;
   if (file.created_) {
-    if (const int error = SyncDirectoryOf(SystemName(file.name_)); error != 0) {
+    // The folder that holds the new file itself, also when the name is a link to it.
+    std::string path = SystemName(file.name_);
+    if (char* real = ::realpath(path.c_str(), nullptr); real != nullptr) {
+      path = real;
+      std::free(real);
+    }
+    if (const int error = SyncDirectoryOf(path); error != 0) {
       file.Fail(IoStatus(error), "sync the folder of", error, where);
     }
   }
