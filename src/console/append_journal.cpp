@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -85,37 +86,68 @@ std::optional<std::uint64_t> HexNumber(std::optional<std::string_view> text) {
 
 std::string JournalName(std::string_view path) { return std::string(path) + ".journal"; }
 
-std::uint64_t BlockChecksum(std::string_view bytes) {
-  // Four independent lanes of eight bytes each, so the multiplications overlap.
-  std::uint64_t lanes[4] = {0x9e3779b97f4a7c15ULL, 0xbf58476d1ce4e5b9ULL, 0x94d049bb133111ebULL, 0x2545f4914f6cdd1dULL};
-  const char* next = bytes.data();
-  std::size_t left = bytes.size();
-  while (left >= 32) {
-    for (std::uint64_t& lane : lanes) {
+void BlockChecksum::Add(std::string_view bytes) {
+  total_ += bytes.size();
+  auto mixIn = [this](const unsigned char* chunk) {
+    // Four independent lanes of eight bytes each, so the multiplications overlap.
+    for (std::size_t lane = 0; lane < 4; ++lane) {
       std::uint64_t word;
-      std::memcpy(&word, next, sizeof word);
-      lane = (lane ^ word) * 0x100000001b3ULL;
-      lane ^= lane >> 29;
-      next += sizeof word;
+      std::memcpy(&word, chunk + 8 * lane, sizeof word);
+      lanes_[lane] = (lanes_[lane] ^ word) * 0x100000001b3ULL;
+      lanes_[lane] ^= lanes_[lane] >> 29;
     }
-    left -= 32;
+  };
+  auto next = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t left = bytes.size();
+  if (pendingLength_ > 0) {
+    const std::size_t taken = std::min(left, sizeof pending_ - pendingLength_);
+    std::memcpy(pending_ + pendingLength_, next, taken);
+    pendingLength_ += taken;
+    next += taken;
+    left -= taken;
+    if (pendingLength_ < sizeof pending_) return;
+    mixIn(pending_);
+    pendingLength_ = 0;
   }
+  for (; left >= sizeof pending_; left -= sizeof pending_, next += sizeof pending_) mixIn(next);
+  std::memcpy(pending_, next, left);
+  pendingLength_ = left;
+}
+
+std::uint64_t BlockChecksum::Value() const {
   std::uint64_t tail = 0;
-  for (std::size_t at = 0; at < left; ++at) tail = tail << 8 | static_cast<unsigned char>(next[at]);
-  std::uint64_t sum = Mix(bytes.size() ^ Mix(tail + left));
-  for (std::uint64_t lane : lanes) sum = Mix(sum ^ lane);
+  for (std::size_t at = 0; at < pendingLength_; ++at) tail = tail << 8 | pending_[at];
+  std::uint64_t sum = Mix(total_ ^ Mix(tail + pendingLength_));
+  for (std::uint64_t lane : lanes_) sum = Mix(sum ^ lane);
   return sum;
 }
 
-std::string JournalText(const AppendRecord& record) {
+std::uint64_t BlockChecksum::Of(std::string_view bytes) {
+  BlockChecksum checksum;
+  checksum.Add(bytes);
+  return checksum.Value();
+}
+
+std::string JournalOpening(const AppendRecord& record) {
   std::string text(Title);
   text += "length " + std::to_string(record.length) + "\n";
   text += "append-at " + std::to_string(record.appendAt) + "\n";
-  text += "block " + std::to_string(record.blockLength) + "\n";
-  text += "checksum " + Checksum(record.checksum) + "\n";
   text += "restore " + Hex(record.restored) + "\n";
   text += "header " + Hex(record.header) + "\n";
-  text += "sum " + Checksum(BlockChecksum(text)) + "\n";
+  text += "sum " + Checksum(BlockChecksum::Of(text)) + "\n";
+  return text;
+}
+
+std::string JournalClosing(std::string_view opening, const AppendRecord& record) {
+  std::string closing = "block " + std::to_string(record.blockLength) + "\n";
+  closing += "checksum " + Checksum(record.checksum) + "\n";
+  closing += "sum " + Checksum(BlockChecksum::Of(std::string(opening) + closing)) + "\n";
+  return closing;
+}
+
+std::string JournalText(const AppendRecord& record) {
+  std::string text = JournalOpening(record);
+  if (record.closed) text += JournalClosing(text, record);
   return text;
 }
 
@@ -123,28 +155,40 @@ JournalKind ParseJournal(std::string_view text, AppendRecord& record) {
   // A crash can leave the journal empty or cut anywhere, but what is there is its start.
   if (text.size() < Title.size()) return Title.substr(0, text.size()) == text ? JournalKind::Torn : JournalKind::Foreign;
   if (text.substr(0, Title.size()) != Title) return JournalKind::Foreign;
-  const std::size_t sumAt = text.rfind("sum ");
-  if (sumAt == std::string_view::npos || text.back() != '\n') return JournalKind::Torn;
-  std::string_view sumLine = text.substr(sumAt);
-  auto sum = HexNumber(TakeLine(sumLine, "sum"));
-  if (!sum || !sumLine.empty() || *sum != BlockChecksum(text.substr(0, sumAt))) return JournalKind::Torn;
+  // Each part ends in a line "sum X" that covers everything before it.
+  auto partEnd = [&text](std::size_t from) -> std::size_t {
+    const std::size_t sumAt = text.find("\nsum ", from);
+    if (sumAt == std::string_view::npos) return std::string_view::npos;
+    std::string_view sumLine = text.substr(sumAt + 1);
+    auto sum = HexNumber(TakeLine(sumLine, "sum"));
+    if (!sum || *sum != BlockChecksum::Of(text.substr(0, sumAt + 1))) return std::string_view::npos;
+    return text.size() - sumLine.size();
+  };
+  const std::size_t openingEnd = partEnd(Title.size() - 1);
+  if (openingEnd == std::string_view::npos) return JournalKind::Torn;
 
-  std::string_view rest = text.substr(Title.size(), sumAt - Title.size());
+  std::string_view rest = text.substr(Title.size(), openingEnd - Title.size());
   auto length = Number(TakeLine(rest, "length"));
   auto appendAt = Number(TakeLine(rest, "append-at"));
-  auto blockLength = Number(TakeLine(rest, "block"));
-  auto checksum = HexNumber(TakeLine(rest, "checksum"));
-  auto restoreText = TakeLine(rest, "restore");
-  auto headerText = TakeLine(rest, "header");
-  // An empty byte string is written as "restore " with nothing behind: take it too.
   auto bytesOf = [](std::optional<std::string_view> hex) { return hex ? FromHex(*hex) : std::nullopt; };
-  auto restored = bytesOf(restoreText);
-  auto header = bytesOf(headerText);
-  if (!length || !appendAt || !blockLength || !checksum || !restored || !header || !rest.empty() ||
-      *appendAt > *length || static_cast<long long>(restored->size()) != *length - *appendAt) {
-    // Whole by its sum, yet not a journal this program wrote.
-    return JournalKind::Foreign;
+  auto restored = bytesOf(TakeLine(rest, "restore"));
+  auto header = bytesOf(TakeLine(rest, "header"));
+  auto sumLine = TakeLine(rest, "sum");
+  if (!length || !appendAt || !restored || !header || !sumLine || !rest.empty() || *appendAt > *length ||
+      static_cast<long long>(restored->size()) != *length - *appendAt) {
+    return JournalKind::Foreign;  // whole by its sum, yet not a journal this program wrote
   }
-  record = {*length, *appendAt, *blockLength, *checksum, std::move(*restored), std::move(*header)};
+  record = AppendRecord{*length, *appendAt, std::move(*restored), std::move(*header)};
+
+  const std::size_t closingEnd = partEnd(openingEnd);
+  if (closingEnd == std::string_view::npos || closingEnd != text.size()) return JournalKind::Whole;
+  std::string_view closing = text.substr(openingEnd);
+  auto blockLength = Number(TakeLine(closing, "block"));
+  auto checksum = HexNumber(TakeLine(closing, "checksum"));
+  if (blockLength && checksum) {
+    record.closed = true;
+    record.blockLength = *blockLength;
+    record.checksum = *checksum;
+  }
   return JournalKind::Whole;
 }

@@ -266,7 +266,7 @@ int TextFile::Release() {
   descriptor_ = -1;
   ownsDescriptor_ = false;
   next_ = limit_ = nullptr;
-  held_ = nullptr;
+  guard_ = nullptr;
   return error;
 }
 
@@ -274,7 +274,9 @@ void TextFile::Fail(std::uint16_t status, std::string_view action, int systemErr
   limit_ = next_;  // nothing more is collected on the way out
   // A failure is never stopped with status 0, which would exit as if all went well.
   if (status % 256 == 0) status = ReadFailedStatus;
-  RuntimeErrorStop(status, Explanation(action, NameForFileSystem(name_), status, systemError), where);
+  std::string explanation = Explanation(action, NameForFileSystem(name_), status, systemError);
+  if (guard_ != nullptr) guard_->UndoBeforeStop(explanation);
+  RuntimeErrorStop(status, std::move(explanation), where);
 }
 
 void TextFile::Fail(std::uint16_t status, const std::source_location& where) {
@@ -358,17 +360,17 @@ void TextFile::HandOn(std::string_view bytes, const std::source_location& where)
 void TextFile::WriteOut(const std::source_location& where) {
   if (target_ != Target::File || next_ == block_.get()) return;
   std::string_view collected(block_.get(), static_cast<std::size_t>(next_ - block_.get()));
-  if (held_ != nullptr) {
-    held_->append(collected);
-  } else {
-    limit_ = next_;
-    HandOn(collected, where);
-    if (!padding_.empty()) {
-      // The padding that the output replaced goes, whatever of it the output did not cover.
-      const off_t end = ::lseek(descriptor_, 0, SEEK_CUR);
-      if (end < 0 || (end < length_ && ::ftruncate(descriptor_, end) != 0)) Fail(IoStatus(errno), "write to", errno, where);
-      padding_.clear();
-    }
+  limit_ = next_;
+  if (guard_ != nullptr) {
+    guard_->checksum_.Add(collected);
+    guard_->record_.blockLength += static_cast<long long>(collected.size());
+  }
+  HandOn(collected, where);
+  if (!padding_.empty()) {
+    // The padding that the output replaced goes, whatever of it the output did not cover.
+    const off_t end = ::lseek(descriptor_, 0, SEEK_CUR);
+    if (end < 0 || (end < length_ && ::ftruncate(descriptor_, end) != 0)) Fail(IoStatus(errno), "write to", errno, where);
+    padding_.clear();
   }
   next_ = block_.get();
   limit_ = next_ + BlockSize;
@@ -477,15 +479,16 @@ void TextFile::FinishInterruptedAppend(const std::source_location& where) {
   struct stat status {};
   if (::fstat(descriptor_, &status) != 0) Fail(IoStatus(errno), "append to", errno, where);
   const long long length = status.st_size;
-  const long long blockEnd = record.appendAt + record.blockLength;
+  // Until the journal is closed the block may be anywhere between absent and whole.
+  const long long blockEnd = record.closed ? record.appendAt + record.blockLength : length;
   std::string written;
-  if (length >= blockEnd) {
+  if (record.closed && length >= blockEnd) {
     if ((error = ReadAt(descriptor_, record.appendAt, static_cast<std::size_t>(record.blockLength), written)) != 0) {
       Fail(IoStatus(error), "read", error, where);
     }
   }
-  if (length >= blockEnd && static_cast<long long>(written.size()) == record.blockLength &&
-      BlockChecksum(written) == record.checksum) {
+  if (record.closed && length >= blockEnd && static_cast<long long>(written.size()) == record.blockLength &&
+      BlockChecksum::Of(written) == record.checksum) {
     if ((error = SyncDescriptor(descriptor_)) != 0) Fail(IoStatus(error), "write to", error, where);
     removeJournal();
     recoveryNote_ = "An interrupted save to " + shownName + " was finished: " + blockName() + " is saved whole.";
@@ -694,93 +697,104 @@ std::string_view RecoveryNote(const TextFile& file) { return file.recoveryNote_;
 
 // --- AppendGuard ----------------------------------------------------------------
 
-AppendGuard::AppendGuard(TextFile& file, const std::source_location& where) {
+AppendGuard::AppendGuard(TextFile& file, std::string_view label, const std::source_location& where) {
   if (file.state_ != FileState::Writing || file.target_ != TextFile::Target::File) return;
   file.WriteOut(where);  // what came before the guard stays
   file_ = &file;
   path_ = SystemName(file.name_);
+  journalPath_ = JournalName(path_);
   shownName_ = NameForFileSystem(file.name_);
   created_ = file.created_;
-  length_ = file.length_;
-  appendAt_ = file.appendAt_;
-  padding_ = file.padding_;
+  record_.length = file.length_;
+  record_.appendAt = file.appendAt_;
+  record_.restored = file.padding_;
   if (file.padding_.empty()) {
     const off_t position = ::lseek(file.descriptor_, 0, SEEK_CUR);
     if (position < 0) file.Fail(IoStatus(errno), where);
-    length_ = appendAt_ = position;
+    record_.length = record_.appendAt = position;
   }
+  // The first line names the block to the user; a header line is short (an id of at most 126 bytes).
+  constexpr std::size_t LabelShown = 160;
+  record_.header = std::string(label.substr(0, LabelShown));
+  opening_ = JournalOpening(record_);
   descriptor_ = ::fcntl(file.descriptor_, F_DUPFD_CLOEXEC, 0);
   if (descriptor_ < 0) file.Fail(IoStatus(errno), where);
-  file.held_ = &held_;
+
+  // The journal, on stable storage before the file is touched.
+  journal_ = OpenRetrying(journalPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL);
+  const int journal = journal_;
+  int error = journal < 0 ? errno : WriteAllAt(journal, opening_, 0);
+  if (error == 0) error = SyncDescriptor(journal);
+  if (error == 0) error = SyncDirectoryOf(journalPath_);
+  if (error != 0) {
+    if (journal >= 0) ::unlink(journalPath_.c_str());
+    settled_ = true;
+    const std::uint16_t status = error < 0 ? DiskFullStatus : IoStatus(error);
+    RuntimeErrorStop(status, Explanation(journal < 0 ? "create" : "write to", JournalName(shownName_), status, std::max(error, 0)), where);
+  }
+  file.guard_ = this;
 }
 
 AppendGuard::~AppendGuard() {
   if (descriptor_ < 0) return;
-  if (file_->held_ == &held_) file_->held_ = nullptr;
+  if (file_->guard_ == this) file_->guard_ = nullptr;
+  if (!settled_) Undo();
   if (!committed_ && created_) RemoveIfEmpty(descriptor_, path_);
+  if (journal_ >= 0) ::close(journal_);
   ::close(descriptor_);
 }
 
 bool AppendGuard::Undo() {
-  return WriteAllAt(descriptor_, padding_, appendAt_) == 0 && ::ftruncate(descriptor_, static_cast<off_t>(length_)) == 0 &&
-         SyncDescriptor(descriptor_) == 0;
+  settled_ = true;
+  const bool putBack = WriteAllAt(descriptor_, record_.restored, record_.appendAt) == 0 &&
+                       ::ftruncate(descriptor_, static_cast<off_t>(record_.length)) == 0 && SyncDescriptor(descriptor_) == 0;
+  // Put back, the file is as the journal describes it: should the removal not last
+  // through a crash, the next start finds nothing to undo.
+  if (putBack) ::unlink(journalPath_.c_str());
+  return putBack;
+}
+
+void AppendGuard::UndoBeforeStop(std::string& explanation) {
+  if (settled_) return;
+  if (file_->guard_ == this) file_->guard_ = nullptr;
+  if (!Undo()) {
+    explanation += "\nvarno: " + shownName_ + " could not be put back as it was either, so it may now end in a "
+                   "partial block: 'varno-data check " + shownName_ + "' shows where that block starts, and the "
+                   "next start of varno removes it (" + JournalName(shownName_) + " says how)";
+  }
 }
 
 void AppendGuard::Commit(const std::source_location& where) {
-  if (descriptor_ < 0 || committed_) {
-    committed_ = true;
-    return;
+  if (descriptor_ < 0 || settled_) return;
+  if (file_->guard_ == this && file_->state_ == FileState::Writing) {
+    file_->WriteOut(where);  // a failure here puts the file back and stops
   }
-  if (file_->held_ == &held_) {
-    if (file_->state_ == FileState::Writing) file_->WriteOut(where);
-    file_->held_ = nullptr;
-  }
-  const std::string journalPath = JournalName(path_);
-  const std::string shownJournal = JournalName(shownName_);
-  auto stop = [&](std::string_view action, std::string_view shown, int error, std::string also = {}) {
+  if (file_->guard_ == this) file_->guard_ = nullptr;
+  auto stop = [&](std::string_view action, std::string_view shown, int error) {
     const std::uint16_t status = error < 0 ? DiskFullStatus : IoStatus(error);
-    RuntimeErrorStop(status, Explanation(action, shown, status, std::max(error, 0)) + also, where);
+    std::string explanation = Explanation(action, shown, status, std::max(error, 0));
+    UndoBeforeStop(explanation);
+    RuntimeErrorStop(status, std::move(explanation), where);
   };
 
-  AppendRecord record{length_, appendAt_, static_cast<long long>(held_.size()), BlockChecksum(held_), padding_, {}};
-  const std::size_t headerStart = std::min(held_.find_first_not_of("\r\n"), held_.size());
-  const std::size_t headerEnd = held_.find_first_of("\r\n", headerStart);
-  // The first line names the block to the user; a header line is short (an id of at most 126 bytes).
-  constexpr std::size_t HeaderShown = 160;
-  record.header = held_.substr(headerStart, std::min({headerEnd, held_.size(), headerStart + HeaderShown}) - headerStart);
-  const std::string journalText = JournalText(record);
-
-  // 1. The journal, on stable storage before the file is touched.
-  const int journal = OpenRetrying(journalPath.c_str(), O_WRONLY | O_CREAT | O_EXCL);
-  if (journal < 0) stop("create", shownJournal, errno);
-  int error = WriteAllAt(journal, journalText, 0);
-  if (error == 0) error = SyncDescriptor(journal);
-  if (::close(journal) != 0 && error == 0 && errno != EINTR) error = errno;
-  if (error == 0) error = SyncDirectoryOf(journalPath);
-  if (error != 0) {
-    ::unlink(journalPath.c_str());
-    stop("write to", shownJournal, error);
-  }
-
-  // 2. The block, over the padding it replaces, and on stable storage.
-  error = WriteAllAt(descriptor_, held_, appendAt_);
-  const long long end = appendAt_ + static_cast<long long>(held_.size());
-  if (error == 0 && end < length_ && ::ftruncate(descriptor_, static_cast<off_t>(end)) != 0) error = errno;
+  // The block on stable storage, without padding it did not cover.
+  const long long end = record_.appendAt + record_.blockLength;
+  int error = 0;
+  if (end < record_.length && ::ftruncate(descriptor_, static_cast<off_t>(end)) != 0) error = errno;
   if (error == 0) error = SyncDescriptor(descriptor_);
-  if (error != 0) {
-    if (!Undo()) {
-      stop("write to", shownName_, error,
-           "\nvarno: " + shownName_ + " could not be put back as it was either, so it may now end in a "
-           "partial block: 'varno-data check " + shownName_ + "' shows where that block starts, and the "
-           "next start of varno removes it (" + shownJournal + " says how)");
-    }
-    ::unlink(journalPath.c_str());
-    (void)SyncDirectoryOf(journalPath);
-    stop("write to", shownName_, error);
-  }
+  if (error != 0) stop("write to", shownName_, error);
 
-  // 3. Done: the journal goes.
+  // The journal closed: from here a crash keeps the block.
+  record_.closed = true;
+  record_.checksum = checksum_.Value();
+  const std::string closing = JournalClosing(opening_, record_);
+  error = WriteAllAt(journal_, closing, static_cast<long long>(opening_.size()));
+  if (error == 0) error = SyncDescriptor(journal_);
+  if (error != 0) stop("write to", JournalName(shownName_), error);
+
+  // Done: the journal goes. Should its removal not last through a crash, the closed
+  // journal keeps the block at the next start, as it is.
+  settled_ = true;
   committed_ = true;
-  if (::unlink(journalPath.c_str()) != 0) stop("remove", shownJournal, errno);
-  if ((error = SyncDirectoryOf(journalPath)) != 0) stop("sync the folder of", shownJournal, error);
+  if (::unlink(journalPath_.c_str()) != 0) stop("remove", JournalName(shownName_), errno);
 }

@@ -34,6 +34,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/append_journal.hpp"
 #include "console/console.hpp"
 #include "console/text.hpp"
 
@@ -75,6 +76,8 @@ struct FileFailure {
 };
 // Calls RuntimeErrorStop when `status` is not 0.
 void CheckIoStatus(std::uint16_t status, const std::source_location& where = std::source_location::current());
+
+class AppendGuard;
 
 enum class FileState : std::uint8_t { Closed, Reading, Writing };
 // Whether OpenForAppending may create a missing file (it never empties one).
@@ -159,8 +162,8 @@ class TextFile {
   std::string padding_;
   std::string_view missingLineEnd_;
   std::string recoveryNote_;
-  // Set by an AppendGuard: output collects there instead of going to the file.
-  std::string* held_ = nullptr;
+  // The AppendGuard that output to the file now goes under, if any.
+  AppendGuard* guard_ = nullptr;
 
   // Reading: the 128-byte buffer and the read position in it.
   char buffer_[BufferSize] = {};
@@ -235,35 +238,46 @@ std::string_view MissingLineEnd(const TextFile& file);
 // how an append interrupted by a crash was settled (finished or undone).
 std::string_view RecoveryNote(const TextFile& file);
 
-// Makes what is written to a file open for appending from here on one whole append:
-// the output is held until Commit, which records the append in a journal beside the
-// file (on stable storage), writes it, waits until it is on stable storage and removes
-// the journal. A failure in Commit puts the file back as it was; when even that fails,
-// the journal stays for the next start and the stop says so in words. Without Commit
-// the file never sees the output, and a file that OpenForAppending created is removed
-// again. The guard keeps the file's lock until it goes, even after CloseFile; it must
-// not outlive the file. Standard output, the console and devices are not guarded.
+// Makes what is written to a file open for appending from here on one whole append.
+// First a journal beside the file records what the file holds (on stable storage
+// before the file is touched); Commit writes out the rest, waits until the file is on
+// stable storage, closes the journal with the block's length and checksum and removes
+// it. A failure, or the guard going without Commit (a signal, the break key), puts the
+// file back as it was and removes the journal; when even that fails, the journal stays
+// for the next start and the stop says so in words. A file that OpenForAppending
+// created is removed again then. `label` (the block's first line) names the append to
+// the user should a crash interrupt it. The guard keeps the file's lock until it goes,
+// even after CloseFile; it must not outlive the file. Standard output, the console and
+// devices are not guarded.
 class AppendGuard {
  public:
-  explicit AppendGuard(TextFile& file, const std::source_location& where = std::source_location::current());
+  explicit AppendGuard(TextFile& file, std::string_view label = {},
+                       const std::source_location& where = std::source_location::current());
   ~AppendGuard();
   AppendGuard(const AppendGuard&) = delete;
   AppendGuard& operator=(const AppendGuard&) = delete;
   void Commit(const std::source_location& where = std::source_location::current());
 
  private:
-  // Puts the file back as the journal describes it; false when that fails too.
+  friend class TextFile;
+  // Puts the file back as the journal describes it and removes the journal; false
+  // (the journal kept) when that fails too.
   bool Undo();
+  // For a stop while the guard is on: puts the file back, and when that fails says so
+  // in words after `explanation`.
+  void UndoBeforeStop(std::string& explanation);
 
   TextFile* file_ = nullptr;
   int descriptor_ = -1;  // a duplicate of the file's, alive until the guard goes
+  int journal_ = -1;
   std::string path_;     // the name as the file system takes it
+  std::string journalPath_;
   std::string shownName_;
   bool created_ = false;
-  long long length_ = 0;
-  long long appendAt_ = 0;
-  std::string padding_;
-  std::string held_;
+  AppendRecord record_;
+  std::string opening_;  // the journal's opening
+  BlockChecksum checksum_;
+  bool settled_ = false;  // committed, or put back (or given up on) already
   bool committed_ = false;
 };
 

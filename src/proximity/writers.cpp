@@ -54,7 +54,8 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
   TextFile file(console);
   // Never empties the data set, even when another program created it a moment ago.
   OpenForAppending(file, state.OutputName, WhenMissing::Create);
-  AppendGuard guard(file);
+  // The header line names the block, should a crash cut its save short.
+  AppendGuard guard(file, state.SubjectId + " " + IntToText(static_cast<std::int16_t>(state.PileCount)));
   if (!MissingLineEnd(file).empty()) WriteField(file, MissingLineEnd(file), 0);
   WriteField(file, state.SubjectId, 0);
   WriteField(file, " ", 0);

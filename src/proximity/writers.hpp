@@ -5,9 +5,9 @@
 // screen (row by row, as often as the display can show it). The empty name writes the
 // block onto the screen, each code behind its own count.
 //
-// A block is appended whole or not at all: nothing reaches the data set until the
-// whole block is built, and then a journal beside it lets a failure, a signal or a
-// crash leave it either with the whole block or byte for byte as it was. The data set
+// A block is appended whole or not at all: a journal beside the data set lets a
+// failure, a signal or a crash leave it either with the whole block or byte for byte
+// as it was. The data set
 // stays locked while the block is appended, the block is on stable storage when the
 // writer returns, and a data set whose last line has no line end gets one first (only
 // LF after a lone CR).

@@ -11,6 +11,7 @@
 #include <clocale>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <functional>
 #include <regex>
 #include <string>
@@ -201,8 +202,8 @@ TEST(OpenForAppending, HoldsAnExclusiveLockUntilTheFileAndItsGuardAreGone) {
   ::close(other);
 }
 
-// Without Commit nothing reaches the file; with it the whole output does, in place of
-// the padding. Either way no journal is left.
+// Without Commit the file is put back as it was; with it the whole output stays, in
+// place of the padding. Either way no journal is left.
 TEST(AppendGuard, TheFileGetsAllOfTheOutputAtCommitOrNoneOfIt) {
   struct Case {
     const char* what;
@@ -225,7 +226,7 @@ TEST(AppendGuard, TheFileGetsAllOfTheOutputAtCommitOrNoneOfIt) {
       OpenForAppending(file, directory.Path("data.txt"));
       AppendGuard guard(file);
       WriteField(file, block);
-      EXPECT_EQ(directory.Read("data.txt"), test.before) << test.what << ": output reached the file before Commit";
+      EXPECT_TRUE(directory.Exists("data.txt.journal")) << test.what << ": no journal while the block is written";
       if (test.commit) guard.Commit();
     }
     EXPECT_EQ(directory.Read("data.txt"), test.after) << test.what;
@@ -267,7 +268,7 @@ TEST(AppendGuard, WhenEvenTheUndoFailsTheJournalPutsTheFileBackAtTheNextOpening)
     LoweredLimit limit(RLIMIT_FSIZE, 995);
     TextFile file;
     OpenForAppending(file, path);
-    AppendGuard guard(file);
+    AppendGuard guard(file, "12 3");
     WriteField(file, std::string(10000, 'n'));
     guard.Commit();
   });
@@ -277,47 +278,49 @@ TEST(AppendGuard, WhenEvenTheUndoFailsTheJournalPutsTheFileBackAtTheNextOpening)
   EXPECT_NE(stop.explanation.find("varno-data check " + path), std::string::npos) << stop.explanation;
   ASSERT_TRUE(directory.Exists("data.txt.journal"));
 
-  EXPECT_EQ(SettleInterruptedAppend(path), "An interrupted save to " + path + " was undone: the block \"" +
-                                              std::string(160, 'n') + "\" was not saved.");
+  EXPECT_EQ(SettleInterruptedAppend(path), "An interrupted save to " + path + " was undone: the block \"12 3\" was not saved.");
   EXPECT_EQ(directory.Read("data.txt"), before);
   EXPECT_FALSE(directory.Exists("data.txt.journal"));
 }
 
 // Every state a crash can leave behind, settled at the next opening: the block whole
-// (kept), or the file put back byte for byte, padding included; the note says which.
+// once the journal was closed (kept), or the file put back byte for byte, padding
+// included; the note says which.
 TEST(SettleInterruptedAppend, FinishesOrUndoesWhatACrashLeft) {
   const std::string kept = "7 2\r\n00\r\n00\r\n";
   const std::string padding = "\x1a\r\n";
   const std::string block = "12 2\r\n01\r\n10\r\n";
-  AppendRecord record{static_cast<long long>(kept.size() + padding.size()),
-                      static_cast<long long>(kept.size()),
-                      static_cast<long long>(block.size()),
-                      BlockChecksum(block),
-                      padding,
-                      "12 2"};
-  const std::string journal = JournalText(record);
+  AppendRecord record{static_cast<long long>(kept.size() + padding.size()), static_cast<long long>(kept.size()),
+                      padding, "12 2"};
+  const std::string opened = JournalText(record);
+  record.closed = true;
+  record.blockLength = static_cast<long long>(block.size());
+  record.checksum = BlockChecksum::Of(block);
+  const std::string closed = JournalText(record);
   struct Case {
     const char* what;
     std::string dataSet;
-    std::string journal;
+    std::optional<std::string> journal;
     std::string after;
     const char* note;  // a part of the note
   };
   const std::vector<Case> cases = {
-      {"journal cut short", kept + padding, journal.substr(0, journal.size() / 2), kept + padding, "was undone: its block"},
+      {"journal cut short", kept + padding, opened.substr(0, opened.size() / 2), kept + padding, "was undone: its block"},
       {"journal empty", kept + padding, "", kept + padding, "was undone"},
-      {"journal whole, file untouched", kept + padding, journal, kept + padding, "was undone: the block \"12 2\" was not"},
-      {"half the block written", kept + block.substr(0, 7), journal, kept + padding, "was undone"},
-      {"block written over the padding's start", kept + block.substr(0, 2) + padding.substr(2), journal, kept + padding,
+      {"journal opened, file untouched", kept + padding, opened, kept + padding, "was undone: the block \"12 2\" was not"},
+      {"half the block written", kept + block.substr(0, 7), opened, kept + padding, "was undone"},
+      {"block written over the padding's start", kept + block.substr(0, 2) + padding.substr(2), opened, kept + padding,
        "was undone"},
-      {"block written whole", kept + block, journal, kept + block, "was finished: the block \"12 2\" is saved whole."},
-      {"no journal", kept + padding, "", kept + padding, ""},
+      {"block whole, journal not yet closed", kept + block, opened, kept + padding, "was undone"},
+      {"block whole, its closing cut short", kept + block, closed.substr(0, closed.size() - 3), kept + padding, "was undone"},
+      {"block whole, journal closed", kept + block, closed, kept + block, "was finished: the block \"12 2\" is saved whole."},
+      {"no journal", kept + padding, std::nullopt, kept + padding, ""},
   };
   ScratchDirectory directory;
   for (const Case& test : cases) {
     directory.Write("VARNO.DAT", test.dataSet);
     std::filesystem::remove(directory.Path("VARNO.DAT.journal"));
-    if (std::string_view(test.what) != "no journal") directory.Write("VARNO.DAT.journal", test.journal);
+    if (test.journal) directory.Write("VARNO.DAT.journal", *test.journal);
     const std::string note = SettleInterruptedAppend(directory.Path("VARNO.DAT"));
     if (std::string_view(test.note).empty()) {
       EXPECT_EQ(note, "") << test.what;
@@ -335,7 +338,7 @@ TEST(SettleInterruptedAppend, LeavesEverythingAsItIsWhenTheJournalDoesNotFit) {
     std::string dataSet;
     std::string journal;
   };
-  AppendRecord record{20, 20, 14, BlockChecksum("12 2\r\n01\r\n10\r\n"), "", "12 2"};
+  AppendRecord record{20, 20, "", "12 2", true, 14, BlockChecksum::Of("12 2\r\n01\r\n10\r\n")};
   const std::vector<Case> cases = {
       {"not a journal", std::string(20, 'k'), "my own notes\n"},
       {"the file is shorter than before the save", std::string(10, 'k'), JournalText(record)},

@@ -321,8 +321,7 @@ TEST(CheckDataSetWritable, SettlesASaveThatACrashCutShort) {
   SaveUnrankedProximity(harness.context);
   const std::string saved = directory.Read("VARNO.DAT");
   // The state a crash leaves in the middle of the next save: its journal, half its block.
-  AppendRecord record{static_cast<long long>(saved.size()), static_cast<long long>(saved.size()),
-                      static_cast<long long>(UnrankedBlock.size()), BlockChecksum(UnrankedBlock), "", "12 2"};
+  AppendRecord record{static_cast<long long>(saved.size()), static_cast<long long>(saved.size()), "", "12 2"};
   directory.Write("VARNO.DAT.journal", JournalText(record));
   directory.Write("VARNO.DAT", saved + UnrankedBlock.substr(0, 9));
   EXPECT_EQ(CheckDataSetWritable(harness.context),
