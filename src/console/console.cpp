@@ -25,7 +25,7 @@ void Console::Break() {
   keys_.DiscardPending();
   screen_.WriteText("^C\r\n");
   Present();
-  throw ProgramExit{ExitBreakKey, "^C", false};
+  throw ProgramExit{ExitBreakKey, "^C", false, {}, 0};
 }
 
 void Console::CheckSignals() {
@@ -35,7 +35,9 @@ void Console::CheckSignals() {
   if (signal == SIGINT) Break();
   PendingSignal = 0;
   Present();
-  throw ProgramExit{ExitSignalBase + signal, "", false};
+  // SIGTERM and SIGHUP end with their exit codes; every other signal as it would by default.
+  const bool endsWithCode = signal == SIGTERM || signal == SIGHUP;
+  throw ProgramExit{ExitSignalBase + signal, {}, false, {}, endsWithCode ? 0 : signal};
 }
 
 void Console::ClearScreen() {
@@ -109,7 +111,7 @@ Key Console::NextKey() {
     if (key == BreakKey) Break();
     if (key == EndOfInputKey) {
       Present();
-      throw ProgramExit{ExitEndOfInput, "varno: the input ended before the program did", true};
+      throw ProgramExit{ExitEndOfInput, "varno: the input ended before the program did", true, {}, 0};
     }
     return key;
   }

@@ -18,11 +18,15 @@ inline constexpr int ExitEndOfInput = 254;
 inline constexpr int ExitSignalBase = 128;  // SIGTERM gives 143, SIGHUP 129
 
 // Thrown to leave the program from anywhere: main restores the terminal, prints the
-// message (on standard output, or standard error when `toStandardError`) and exits.
+// message (on standard output, or standard error when `toStandardError`), then the
+// explanation in words on standard error, and exits; with `signal` set it ends as
+// that signal's default action would instead of exiting.
 struct ProgramExit {
   int code = 0;
   std::string message;
   bool toStandardError = false;
+  std::string explanation;
+  int signal = 0;
 };
 
 // Thrown when the experimenter confirms the restart key's question (Console::OfferRestart):
@@ -64,8 +68,9 @@ class Console {
   void ErrorColors();   // blinking black on light grey
 
   // Acts on a break typed while the program was busy or a pending signal now: the
-  // break key ends the program with 255, SIGTERM and SIGHUP with 128 + their number.
-  // Called by every operation.
+  // break key ends the program with 255, SIGTERM and SIGHUP with 128 + their number,
+  // any other signal as that signal would (after the terminal is given back). Called
+  // by every operation.
   void CheckSignals();
   // Shows the latest frame now (the program is about to end or to wait).
   void Present();

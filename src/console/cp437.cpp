@@ -1,6 +1,9 @@
 #include "console/cp437.hpp"
 
+#include <langinfo.h>
+
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <utility>
 
@@ -63,4 +66,56 @@ std::optional<unsigned char> Cp437Byte(char32_t codePoint) {
   auto found = std::lower_bound(index.begin(), index.end(), std::pair<char32_t, unsigned char>{codePoint, 0});
   if (found == index.end() || found->first != codePoint) return std::nullopt;
   return found->second;
+}
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+std::string NameForFileSystem(std::string_view name, bool utf8) {
+  if (!utf8) return std::string(name);
+  std::string encoded;
+  encoded.reserve(name.size());
+  for (char byte : name) {
+    const auto value = static_cast<unsigned char>(byte);
+    if (value < 128) {
+      encoded += byte;
+      continue;
+    }
+    const char32_t glyph = Cp437Glyph(value);  // every glyph of 128-255 lies below U+10000
+    if (glyph < 0x800) {
+      encoded += static_cast<char>(0xC0 | (glyph >> 6));
+    } else {
+      encoded += static_cast<char>(0xE0 | (glyph >> 12));
+      encoded += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+    }
+    encoded += static_cast<char>(0x80 | (glyph & 0x3F));
+  }
+  return encoded;
+}
+
+std::optional<std::string> NameFromFileSystem(std::string_view name, bool utf8) {
+  if (!utf8) return std::string(name);
+  std::string decoded;
+  for (std::size_t at = 0; at < name.size();) {
+    const auto lead = static_cast<unsigned char>(name[at]);
+    if (lead < 128) {
+      decoded += name[at++];
+      continue;
+    }
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || at + static_cast<std::size_t>(length) > name.size()) return std::nullopt;
+    char32_t codePoint = lead & (0x7F >> length);
+    for (int index = 1; index < length; ++index) {
+      const auto next = static_cast<unsigned char>(name[at + static_cast<std::size_t>(index)]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      codePoint = codePoint << 6 | (next & 0x3F);
+    }
+    const std::optional<unsigned char> byte = Cp437Byte(codePoint);
+    if (!byte || *byte < 128) return std::nullopt;
+    decoded += static_cast<char>(*byte);
+    at += static_cast<std::size_t>(length);
+  }
+  return decoded;
 }

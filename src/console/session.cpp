@@ -13,10 +13,15 @@
 namespace {
 
 void PrintExitMessage(const ProgramExit& exit) {
-  if (exit.message.empty()) return;
-  std::FILE* stream = exit.toStandardError ? stderr : stdout;
-  std::fprintf(stream, "%s\r\n", exit.message.c_str());
-  std::fflush(stream);
+  if (!exit.message.empty()) {
+    std::FILE* stream = exit.toStandardError ? stderr : stdout;
+    std::fprintf(stream, "%s\r\n", exit.message.c_str());
+    std::fflush(stream);
+  }
+  if (!exit.explanation.empty()) {
+    std::fprintf(stderr, "%s\n", exit.explanation.c_str());
+    std::fflush(stderr);
+  }
 }
 
 // Runs the program; `terminal`, when there is one, is stopped before anything is printed.
@@ -31,6 +36,7 @@ int RunGuarded(Console& console, const std::function<void(Console&)>& program, T
     console.Present();
     stop();
     PrintExitMessage(exit);
+    if (exit.signal != 0) EndAsSignal(exit.signal);
     return exit.code;
   } catch (...) {
     stop();

@@ -2,11 +2,26 @@
 // Handlers only store it; the console acts on it at its next key read or write.
 #pragma once
 
+#include <signal.h>
+
 #include <csignal>
 
 extern volatile std::sig_atomic_t PendingSignal;
 
-// SIGINT raises the break key; SIGTERM and SIGHUP end the program at the next console
-// operation. Installed without SA_RESTART so that a waiting key read wakes up.
-// SIGXFSZ is ignored, so that a file too large fails as a write.
+// Records every signal whose default action ends the program, to be acted on at the
+// next console operation: SIGINT raises the break key, SIGTERM and SIGHUP end the
+// program with 128 + their number, the others (SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2,
+// SIGALRM, the real-time signals, ...) end it as their default action would once the
+// terminal is given back. A signal ignored when the program started (nohup) stays
+// ignored. Installed without SA_RESTART so that a waiting key read wakes up. SIGXFSZ
+// is ignored, so that a file too large fails as a write. The faults the program itself
+// can raise (SIGSEGV and the like) are the terminal's to catch: their handler cannot
+// wait for the next console operation.
 void InstallSignalHandlers();
+
+// Adds every signal that InstallSignalHandlers records to `set`.
+void AddRecordedSignals(sigset_t& set);
+
+// Ends the process as signal `number` does by default; returns only when that does
+// not end it.
+void EndAsSignal(int number);

@@ -41,7 +41,7 @@ struct CrashRestore {
 };
 CrashRestore crashRestore;
 
-constexpr std::initializer_list<int> CrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+constexpr std::initializer_list<int> CrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
 extern "C" void RestoreTerminalAndDie(int number) {
   if (crashRestore.armed) {
@@ -257,7 +257,8 @@ TerminalKeys::Input TerminalKeys::WaitForInput() {
   sigset_t wakers;
   sigset_t previous;
   sigemptyset(&wakers);
-  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaddset(&wakers, number);
+  AddRecordedSignals(wakers);
+  sigaddset(&wakers, SIGWINCH);
   sigprocmask(SIG_BLOCK, &wakers, &previous);
   Input input = Input::Woken;
   if (PendingSignal == 0 && !Terminal::ResizePending()) {

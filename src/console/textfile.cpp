@@ -5,10 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "console/append_journal.hpp"
+#include "console/cp437.hpp"
 #include "console/file_lock.hpp"
 
 namespace {
@@ -16,35 +21,31 @@ namespace {
 constexpr unsigned char CarriageReturn = 13;
 constexpr unsigned char LineFeed = 10;
 constexpr unsigned char EndOfFileMark = 26;
+constexpr int MostLinksFollowed = 40;
 
-// A name's first 79 bytes, ended by a NUL for the system calls.
-struct SystemName {
-  explicit SystemName(std::string_view name) {
-    BoundedText<TextFile::NameCapacity> cut(name);
-    std::memcpy(bytes, cut.View().data(), cut.Length());
-    bytes[cut.Length()] = '\0';
-  }
-  char bytes[TextFile::NameCapacity + 1];
-};
+// A name's first 79 bytes, in the locale's encoding, for the system calls.
+std::string SystemName(std::string_view name) {
+  BoundedText<TextFile::NameCapacity> cut(name);
+  return NameForFileSystem(cut.View());
+}
 
 // The directory that would hold `path`: "." for a bare name, "/" for one at the root.
-std::string DirectoryOf(const char* path) {
-  const char* slash = std::strrchr(path, '/');
-  if (slash == nullptr) return ".";
-  if (slash == path) return "/";
-  return std::string(path, static_cast<std::size_t>(slash - path));
+std::string DirectoryOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return ".";
+  if (slash == 0) return "/";
+  return std::string(path.substr(0, slash));
 }
 
 // Whether the directory that would hold `path` exists.
-bool DirectoryOfExists(const char* path) {
-  if (std::strchr(path, '/') == nullptr) return true;  // the current directory
-  const std::string directory = DirectoryOf(path);
+bool DirectoryOfExists(const std::string& path) {
+  if (path.find('/') == std::string::npos) return true;  // the current directory
   struct stat status {};
-  return ::stat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  return ::stat(DirectoryOf(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 // The status of a failed open: a missing file in a missing directory is a missing path.
-std::uint16_t OpenFailureStatus(int error, const char* path, bool creating) {
+std::uint16_t OpenFailureStatus(int error, const std::string& path, bool creating) {
   if (error == ENOENT && (creating || !DirectoryOfExists(path))) return PathNotFoundStatus;
   return IoStatus(error);
 }
@@ -58,6 +59,141 @@ int OpenRetrying(const char* path, int flags) {
 }
 
 std::uint16_t Fold(std::uint32_t hash) { return static_cast<std::uint16_t>((hash >> 16) ^ (hash & 0xFFFF)); }
+
+// The reason in words for a status that no system error explains.
+std::string StatusReason(std::uint16_t status) {
+  switch (status) {
+    case ReadFailedStatus:
+      return "the file changed while it was read (a read came back short)";
+    case DiskFullStatus:
+      return "a write stored fewer bytes than asked (the disk is full)";
+    case FileNotOpenStatus:
+      return "the file is not open";
+    case NotOpenForReadingStatus:
+      return "the file is not open for reading";
+    case NotOpenForWritingStatus:
+      return "the file is not open for writing";
+    case AccessDeniedStatus:
+      return "it is not a regular file";
+    default:
+      return "error " + std::to_string(status);
+  }
+}
+
+// "varno: cannot ACTION NAME: REASON".
+std::string CannotText(std::string_view action, std::string_view shownName, std::string_view reason) {
+  std::string text = "varno: cannot ";
+  text += action;
+  text += ' ';
+  text += shownName;
+  text += ": ";
+  text += reason;
+  return text;
+}
+
+std::string Explanation(std::string_view action, std::string_view shownName, std::uint16_t status, int systemError) {
+  return CannotText(action, shownName, systemError != 0 ? std::strerror(systemError) : StatusReason(status));
+}
+
+// Waits until what `descriptor` names is on stable storage; the errno, or 0.
+int SyncDescriptor(int descriptor) {
+  while (::fsync(descriptor) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+// Makes the entries of the folder that holds `path` (a new file, a removed journal)
+// last through a crash; the errno, or 0.
+int SyncDirectoryOf(const std::string& path) {
+  const int directory = OpenRetrying(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+  if (directory < 0) return errno;
+  const int error = SyncDescriptor(directory);
+  ::close(directory);
+  // Some file systems cannot sync a folder; their entries are as safe as they get.
+  return error == EINVAL || error == EBADF ? 0 : error;
+}
+
+// Writes all of `bytes` at `offset`; the errno, 0, or -1 when a write stored nothing.
+int WriteAllAt(int descriptor, std::string_view bytes, long long offset) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::pwrite(descriptor, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    if (written == 0) return -1;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+    offset += written;
+  }
+  return 0;
+}
+
+// Reads `count` bytes at `offset` into `bytes`, fewer at the end of the file; the errno, or 0.
+int ReadAt(int descriptor, long long offset, std::size_t count, std::string& bytes) {
+  bytes.resize(count);
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t read = ::pread(descriptor, bytes.data() + got, count - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) return errno;
+    if (read == 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  bytes.resize(got);
+  return 0;
+}
+
+// Where appending to a file of `length` bytes starts, by its last 128 bytes.
+struct FileEnd {
+  int error = 0;              // a failed read's errno
+  long long appendAt = 0;     // the file's length, or where its end-of-file padding starts
+  long long markOffset = -1;  // a byte 26 with other data behind it, or -1
+  std::string padding;        // the bytes from appendAt to the end
+  int lastByte = -1;          // the byte before appendAt, -1 for none
+};
+
+FileEnd ReadFileEnd(int descriptor, long long length) {
+  FileEnd end;
+  const long long tailStart = std::max(0LL, length - static_cast<long long>(TextFile::BufferSize));
+  std::string tail;
+  if ((end.error = ReadAt(descriptor, tailStart, static_cast<std::size_t>(length - tailStart), tail)) != 0) return end;
+  end.appendAt = tailStart + static_cast<long long>(tail.size());  // a file that shrank: what is there
+  const std::size_t mark = tail.find(static_cast<char>(EndOfFileMark));
+  if (mark != std::string::npos) {
+    const bool onlyPadding = tail.find_first_not_of(std::string_view("\x1a\r\n", 3), mark) == std::string::npos;
+    if (!onlyPadding) {
+      end.markOffset = tailStart + static_cast<long long>(mark);
+      return end;
+    }
+    end.appendAt = tailStart + static_cast<long long>(mark);
+    end.padding = tail.substr(mark);
+    tail.resize(mark);
+  }
+  if (!tail.empty()) {
+    end.lastByte = static_cast<unsigned char>(tail.back());
+  } else if (end.appendAt > 0) {
+    std::string last;
+    if ((end.error = ReadAt(descriptor, end.appendAt - 1, 1, last)) != 0) return end;
+    if (last.size() != 1) end.error = -1;  // no byte where the file said it had one
+    else end.lastByte = static_cast<unsigned char>(last[0]);
+  }
+  return end;
+}
+
+std::string MarkReason(long long offset) {
+  return "an end-of-file byte 26 at offset " + std::to_string(offset) +
+         " is followed by other data, which a new block would hide; the file is left as it is "
+         "(varno-data check shows what follows the byte)";
+}
+
+// Removes the file `path` when `descriptor` still names it and it is empty: what a
+// failed save leaves of a data set it had created. Called with the file's lock held.
+void RemoveIfEmpty(int descriptor, const std::string& path) {
+  struct stat open {};
+  struct stat named {};
+  if (::fstat(descriptor, &open) != 0 || open.st_size != 0 || open.st_nlink == 0) return;
+  if (::stat(path.c_str(), &named) != 0 || named.st_dev != open.st_dev || named.st_ino != open.st_ino) return;
+  if (::unlink(path.c_str()) == 0) (void)SyncDirectoryOf(path);
+}
 
 }  // namespace
 
@@ -105,7 +241,11 @@ std::string RuntimeErrorMessage(std::uint16_t number, ErrorLocation location) {
 }
 
 void RuntimeErrorStop(std::uint16_t number, const std::source_location& where) {
-  throw ProgramExit{number % 256, RuntimeErrorMessage(number, ErrorLocation::Of(where)), false};
+  RuntimeErrorStop(number, std::string(), where);
+}
+
+void RuntimeErrorStop(std::uint16_t number, std::string explanation, const std::source_location& where) {
+  throw ProgramExit{number % 256, RuntimeErrorMessage(number, ErrorLocation::Of(where)), false, std::move(explanation), 0};
 }
 
 void CheckIoStatus(std::uint16_t status, const std::source_location& where) {
@@ -114,7 +254,10 @@ void CheckIoStatus(std::uint16_t status, const std::source_location& where) {
 
 // --- TextFile -------------------------------------------------------------------
 
-TextFile::~TextFile() { (void)Release(); }
+TextFile::~TextFile() {
+  if (state_ == FileState::Writing && target_ == Target::File && created_) RemoveIfEmpty(descriptor_, SystemName(name_));
+  (void)Release();
+}
 
 int TextFile::Release() {
   int error = 0;
@@ -124,14 +267,23 @@ int TextFile::Release() {
   descriptor_ = -1;
   ownsDescriptor_ = false;
   next_ = limit_ = nullptr;
+  guard_ = nullptr;
   return error;
 }
 
-void TextFile::Fail(std::uint16_t status, const std::source_location& where) {
+void TextFile::Fail(std::uint16_t status, std::string_view action, int systemError, const std::source_location& where) {
   limit_ = next_;  // nothing more is collected on the way out
   // A failure is never stopped with status 0, which would exit as if all went well.
   if (status % 256 == 0) status = ReadFailedStatus;
-  RuntimeErrorStop(status, where);
+  std::string explanation = Explanation(action, NameForFileSystem(name_), status, systemError);
+  if (guard_ != nullptr) guard_->UndoBeforeStop(explanation);
+  RuntimeErrorStop(status, std::move(explanation), where);
+}
+
+void TextFile::Fail(std::uint16_t status, const std::source_location& where) {
+  // Called right after the failed system call, whose errno gives the reason in words.
+  const int systemError = errno != 0 && IoStatus(errno) == status ? errno : 0;
+  Fail(status, state_ == FileState::Reading ? "read" : "write to", systemError, where);
 }
 
 void TextFile::Interrupted() {
@@ -142,7 +294,11 @@ void TextFile::Open(std::string_view name, int flags, FileState state, bool crea
                     const std::source_location& where) {
   (void)Release();
   name_ = name;
-  endsInsideLine_ = false;
+  created_ = false;
+  length_ = appendAt_ = 0;
+  padding_.clear();
+  missingLineEnd_ = {};
+  recoveryNote_.clear();
   readPosition_ = readEnd_ = 0;
   atEnd_ = false;
   state_ = state;
@@ -158,18 +314,24 @@ void TextFile::Open(std::string_view name, int flags, FileState state, bool crea
     }
     return;
   }
-  SystemName path(name_);
-  int descriptor = OpenRetrying(path.bytes, flags);
+  const char* action = state == FileState::Reading ? "open" : (flags & O_TRUNC) != 0 ? "create" : "append to";
+  const std::string path = SystemName(name_);
+  int descriptor = OpenRetrying(path.c_str(), flags & ~O_CREAT);
+  if (descriptor < 0 && errno == ENOENT && (flags & O_CREAT) != 0) {
+    descriptor = OpenRetrying(path.c_str(), flags);
+    created_ = descriptor >= 0;
+    action = "create";
+  }
   if (descriptor < 0) {
-    std::uint16_t status = OpenFailureStatus(errno, path.bytes, creating);
+    const int error = errno;
     state_ = FileState::Closed;
-    Fail(status, where);
+    Fail(OpenFailureStatus(error, path, creating), action, error, where);
   }
   descriptor_ = descriptor;
   ownsDescriptor_ = true;
   struct stat status {};
-  if (::fstat(descriptor, &status) != 0) Fail(IoStatus(errno), where);
-  if (S_ISDIR(status.st_mode)) Fail(AccessDeniedStatus, where);
+  if (::fstat(descriptor, &status) != 0) Fail(IoStatus(errno), action, errno, where);
+  if (S_ISDIR(status.st_mode)) Fail(AccessDeniedStatus, action, EISDIR, where);
   target_ = S_ISREG(status.st_mode) ? Target::File : Target::Device;
   if (state == FileState::Writing && target_ == Target::File) {
     if (!block_) block_.reset(new char[BlockSize]);  // not zeroed: only written bytes are read
@@ -188,9 +350,9 @@ void TextFile::HandOn(std::string_view bytes, const std::source_location& where)
         Interrupted();
         continue;
       }
-      Fail(IoStatus(errno), where);
+      Fail(IoStatus(errno), "write to", errno, where);
     }
-    if (written == 0) Fail(DiskFullStatus, where);
+    if (written == 0) Fail(DiskFullStatus, "write to", 0, where);
     next += written;
     left -= static_cast<std::size_t>(written);
   }
@@ -200,14 +362,24 @@ void TextFile::WriteOut(const std::source_location& where) {
   if (target_ != Target::File || next_ == block_.get()) return;
   std::string_view collected(block_.get(), static_cast<std::size_t>(next_ - block_.get()));
   limit_ = next_;
+  if (guard_ != nullptr) {
+    guard_->checksum_.Add(collected);
+    guard_->record_.blockLength += static_cast<long long>(collected.size());
+  }
   HandOn(collected, where);
+  if (!padding_.empty()) {
+    // The padding that the output replaced goes, whatever of it the output did not cover.
+    const off_t end = ::lseek(descriptor_, 0, SEEK_CUR);
+    if (end < 0 || (end < length_ && ::ftruncate(descriptor_, end) != 0)) Fail(IoStatus(errno), "write to", errno, where);
+    padding_.clear();
+  }
   next_ = block_.get();
   limit_ = next_ + BlockSize;
 }
 
 void TextFile::PutSlowly(std::string_view bytes, const std::source_location& where) {
   if (state_ != FileState::Writing) {
-    Fail(state_ == FileState::Closed ? FileNotOpenStatus : NotOpenForWritingStatus, where);
+    Fail(state_ == FileState::Closed ? FileNotOpenStatus : NotOpenForWritingStatus, "write to", 0, where);
   }
   switch (target_) {
     case Target::Console:
@@ -227,7 +399,7 @@ void TextFile::PutSlowly(std::string_view bytes, const std::source_location& whe
       }
       return;
     case Target::None:
-      Fail(FileNotOpenStatus, where);
+      Fail(FileNotOpenStatus, "write to", 0, where);
   }
 }
 
@@ -251,7 +423,7 @@ int TextFile::Peek(const std::source_location& where) {
         Interrupted();
         continue;
       }
-      Fail(IoStatus(errno), where);
+      Fail(IoStatus(errno), "read", errno, where);
     }
     if (count == 0) {
       atEnd_ = true;
@@ -263,35 +435,142 @@ int TextFile::Peek(const std::source_location& where) {
   }
 }
 
+void TextFile::FinishInterruptedAppend(const std::source_location& where) {
+  const std::string path = SystemName(name_);
+  const std::string journalPath = JournalName(path);
+  const std::string shownJournal = JournalName(NameForFileSystem(name_));
+  const std::string shownName = NameForFileSystem(name_);
+  const int journal = OpenRetrying(journalPath.c_str(), O_RDONLY);
+  if (journal < 0) {
+    if (errno == ENOENT) return;
+    RuntimeErrorStop(IoStatus(errno), CannotText("read", shownJournal, std::strerror(errno)), where);
+  }
+  std::string text;
+  struct stat journalStatus {};
+  int error = ::fstat(journal, &journalStatus) != 0 ? errno : 0;
+  // A journal is a few hundred bytes; anything far larger is not one.
+  if (error == 0) error = ReadAt(journal, 0, static_cast<std::size_t>(std::min<off_t>(journalStatus.st_size, 1 << 16)), text);
+  ::close(journal);
+  if (error != 0) RuntimeErrorStop(IoStatus(error), CannotText("read", shownJournal, std::strerror(error)), where);
+
+  AppendRecord record;
+  const JournalKind kind = ParseJournal(text, record);
+  if (kind == JournalKind::Foreign) {
+    RuntimeErrorStop(CannotAppendSafelyStatus,
+                     CannotText("append to", shownName,
+                                shownJournal + " is in the way and is not a journal of varno; move it elsewhere"),
+                     where);
+  }
+  auto blockName = [&record] {
+    return record.header.empty() ? std::string("its block") : "the block \"" + NameForFileSystem(record.header) + "\"";
+  };
+  auto removeJournal = [&] {
+    if (::unlink(journalPath.c_str()) != 0 && errno != ENOENT) {
+      RuntimeErrorStop(IoStatus(errno), CannotText("remove", shownJournal, std::strerror(errno)), where);
+    }
+    if (const int failed = SyncDirectoryOf(journalPath); failed != 0) Fail(IoStatus(failed), "sync the folder of", failed, where);
+  };
+  if (kind == JournalKind::Torn) {
+    // The journal goes to stable storage before the file is touched: cut short, the file never was.
+    removeJournal();
+    recoveryNote_ = "An interrupted save to " + shownName + " was undone: its block was not saved.";
+    return;
+  }
+
+  struct stat status {};
+  if (::fstat(descriptor_, &status) != 0) Fail(IoStatus(errno), "append to", errno, where);
+  const long long length = status.st_size;
+  // Until the journal is closed the block may be anywhere between absent and whole.
+  const long long blockEnd = record.closed ? record.appendAt + record.blockLength : length;
+  std::string written;
+  if (record.closed && length >= blockEnd) {
+    if ((error = ReadAt(descriptor_, record.appendAt, static_cast<std::size_t>(record.blockLength), written)) != 0) {
+      Fail(IoStatus(error), "read", error, where);
+    }
+  }
+  if (record.closed && length >= blockEnd && static_cast<long long>(written.size()) == record.blockLength &&
+      BlockChecksum::Of(written) == record.checksum) {
+    if ((error = SyncDescriptor(descriptor_)) != 0) Fail(IoStatus(error), "write to", error, where);
+    removeJournal();
+    recoveryNote_ = "An interrupted save to " + shownName + " was finished: " + blockName() + " is saved whole.";
+    return;
+  }
+  if (length < record.appendAt || length > blockEnd) {
+    RuntimeErrorStop(CannotAppendSafelyStatus,
+                     CannotText("append to", shownName,
+                                "it changed after a save to it was interrupted, so " + shownJournal +
+                                    " cannot undo that save; check the file with varno-data check, then "
+                                    "remove the journal"),
+                     where);
+  }
+  if ((error = WriteAllAt(descriptor_, record.restored, record.appendAt)) != 0 ||
+      ::ftruncate(descriptor_, static_cast<off_t>(record.length)) != 0 || (error = SyncDescriptor(descriptor_)) != 0) {
+    if (error == 0) error = errno;
+    Fail(error < 0 ? DiskFullStatus : IoStatus(error), "write to", error < 0 ? 0 : error, where);
+  }
+  removeJournal();
+  recoveryNote_ = "An interrupted save to " + shownName + " was undone: " + blockName() + " was not saved.";
+}
+
 // --- Operations -----------------------------------------------------------------
 
 bool FileExists(std::string_view name, const std::source_location& where) {
   if (name.empty()) return true;
-  SystemName path(name);
-  int descriptor = OpenRetrying(path.bytes, O_RDWR);
+  const std::string path = SystemName(name);
+  int descriptor = OpenRetrying(path.c_str(), O_RDWR);
   if (descriptor < 0) return false;
   if (::close(descriptor) != 0 && errno != EINTR) RuntimeErrorStop(IoStatus(errno), where);
   return true;
 }
 
-std::uint16_t AppendingStatus(std::string_view name) {
-  if (name.empty()) return 0;
-  SystemName path(name);
+FileFailure AppendingFailure(std::string_view name) {
+  if (name.empty()) return {};
+  const std::string path = SystemName(name);
+  const std::string shownName = NameForFileSystem(BoundedText<TextFile::NameCapacity>(name).View());
+  auto failure = [&](std::uint16_t status, std::string_view action, std::string_view shown, int error) {
+    return FileFailure{status, Explanation(action, shown, status, error)};
+  };
+  // The journal goes beside the name, so its folder must take new files.
+  auto journalFolderFailure = [&]() -> FileFailure {
+    if (::faccessat(AT_FDCWD, DirectoryOf(path).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+      return failure(IoStatus(errno), "create", JournalName(shownName), errno);
+    }
+    return {};
+  };
+
   struct stat status {};
-  if (::stat(path.bytes, &status) == 0) {
-    if (S_ISDIR(status.st_mode)) return AccessDeniedStatus;
-    int descriptor = OpenRetrying(path.bytes, O_RDWR);
-    if (descriptor < 0) return IoStatus(errno);
+  if (::stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return failure(AccessDeniedStatus, "append to", shownName, EISDIR);
+    if (!S_ISREG(status.st_mode)) return failure(AccessDeniedStatus, "append to", shownName, 0);
+    const int descriptor = OpenRetrying(path.c_str(), O_RDWR);
+    if (descriptor < 0) return failure(IoStatus(errno), "append to", shownName, errno);
+    const FileEnd end = ReadFileEnd(descriptor, status.st_size);
     ::close(descriptor);
-    return 0;
+    if (end.error > 0) return failure(IoStatus(end.error), "read", shownName, end.error);
+    if (end.markOffset >= 0) {
+      return {CannotAppendSafelyStatus, CannotText("append to", shownName, MarkReason(end.markOffset))};
+    }
+    return journalFolderFailure();
   }
-  if (errno != ENOENT) return IoStatus(errno);
-  // A new file: its directory must exist and take new entries.
-  const std::string directory = DirectoryOf(path.bytes);
-  if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-    return errno == ENOENT ? PathNotFoundStatus : IoStatus(errno);
+  if (errno != ENOENT) return failure(OpenFailureStatus(errno, path, true), "create", shownName, errno);
+
+  // A new file: the folder that will hold it must exist and take new entries. Through a
+  // symbolic link whose target is missing, that is the target's folder.
+  std::string target = path;
+  for (int links = 0; links < MostLinksFollowed; ++links) {
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
+    std::string pointed(static_cast<std::size_t>(PATH_MAX), '\0');
+    const ssize_t length = ::readlink(target.c_str(), pointed.data(), pointed.size());
+    if (length < 0) return failure(IoStatus(errno), "create", shownName, errno);
+    pointed.resize(static_cast<std::size_t>(length));
+    target = pointed.front() == '/' ? pointed : DirectoryOf(target) + "/" + pointed;
   }
-  return 0;
+  if (::faccessat(AT_FDCWD, DirectoryOf(target).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    const int error = errno;
+    return failure(error == ENOENT ? PathNotFoundStatus : IoStatus(error), "create", shownName, error);
+  }
+  return journalFolderFailure();
 }
 
 void OpenForReading(TextFile& file, std::string_view name, const std::source_location& where) {
@@ -305,64 +584,64 @@ void CreateForWriting(TextFile& file, std::string_view name, const std::source_l
 void OpenForAppending(TextFile& file, std::string_view name, WhenMissing whenMissing,
                       const std::source_location& where) {
   bool creating = whenMissing == WhenMissing::Create;
-  int descriptor = -1;
-  for (;;) {
+  // A save that fails removes the data set it created, perhaps after this program
+  // opened the same file: then the name is opened again, a few times at most.
+  constexpr int MostOpenings = 100;
+  for (int opening = 1;; ++opening) {
     file.Open(name, O_RDWR | (creating ? O_CREAT : 0), FileState::Writing, creating, where);
-    if (file.target_ != TextFile::Target::File) return;
-    descriptor = file.descriptor_;
+    if (file.target_ == TextFile::Target::Console || file.target_ == TextFile::Target::StandardStream) return;
+    if (file.target_ != TextFile::Target::File) file.Fail(AccessDeniedStatus, "append to", 0, where);
+    int descriptor = file.descriptor_;
+
     // Another program holds the lock: show the screen as it stands while we wait, and
     // look for a break key typed meanwhile at each step.
     bool presented = false;
-    int status = LockExclusive(descriptor, [&file, &presented] {
+    const int status = LockExclusive(descriptor, [&file, &presented] {
       if (!presented && file.console_ != nullptr) file.console_->Present();
       presented = true;
       file.Interrupted();
     });
     if (status != 0) file.Fail(IoStatus(status), where);
-    // A correction put a new file in its place while we waited: append to that one.
-    if (StillNamed(descriptor, SystemName(name).bytes)) break;
-    file.Release();
+    // A correction put a new file in its place while we waited, or a failed save removed
+    // the file it had created: append to what the name holds now.
+    if (StillNamed(descriptor, SystemName(file.name_).c_str())) break;
+    if (opening == MostOpenings) file.Fail(IoStatus(ENOENT), "append to", ENOENT, where);
   }
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) file.Fail(IoStatus(errno), where);
-
-  // The last 128 bytes: a byte 26 among them ends the file.
-  off_t length = status.st_size;
-  off_t tailStart = length > static_cast<off_t>(TextFile::BufferSize) ? length - static_cast<off_t>(TextFile::BufferSize) : 0;
-  unsigned char tail[TextFile::BufferSize];
-  std::size_t tailLength = static_cast<std::size_t>(length - tailStart);
-  std::size_t got = 0;
-  while (got < tailLength) {
-    ssize_t count = ::pread(descriptor, tail + got, tailLength - got, tailStart + static_cast<off_t>(got));
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) file.Fail(IoStatus(errno), where);
-    if (count == 0) break;  // the file shrank under us; take what is there
-    got += static_cast<std::size_t>(count);
-  }
-  tailLength = got;
-  length = tailStart + static_cast<off_t>(tailLength);
-  if (void* mark = std::memchr(tail, EndOfFileMark, tailLength); mark != nullptr) {
-    std::size_t cut = static_cast<std::size_t>(static_cast<unsigned char*>(mark) - tail);
-    length = tailStart + static_cast<off_t>(cut);
-    if (::ftruncate(descriptor, length) != 0) file.Fail(IoStatus(errno), where);
-    tailLength = cut;
-  }
-  if (length > 0) {
-    unsigned char last = 0;
-    if (tailLength > 0) {
-      last = tail[tailLength - 1];
-    } else if (const ssize_t got = ::pread(descriptor, &last, 1, length - 1); got != 1) {
-      // No byte where the file said it had one: it changed under the program.
-      file.Fail(got < 0 ? IoStatus(errno) : ReadFailedStatus, where);
+  const int descriptor = file.descriptor_;
+  if (file.created_) {
+    // The folder that holds the new file itself, also when the name is a link to it.
+    std::string path = SystemName(file.name_);
+    if (char* real = ::realpath(path.c_str(), nullptr); real != nullptr) {
+      path = real;
+      std::free(real);
     }
-    file.endsInsideLine_ = last != LineFeed;
+    if (const int error = SyncDirectoryOf(path); error != 0) {
+      file.Fail(IoStatus(error), "sync the folder of", error, where);
+    }
   }
-  if (::lseek(descriptor, length, SEEK_SET) < 0) file.Fail(IoStatus(errno), where);
+  file.FinishInterruptedAppend(where);
+
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) file.Fail(IoStatus(errno), "append to", errno, where);
+  const FileEnd end = ReadFileEnd(descriptor, status.st_size);
+  // No byte where the file said it had one: it changed under the program.
+  if (end.error != 0) file.Fail(end.error < 0 ? ReadFailedStatus : IoStatus(end.error), "read", std::max(end.error, 0), where);
+  if (end.markOffset >= 0) {
+    RuntimeErrorStop(CannotAppendSafelyStatus,
+                     CannotText("append to", NameForFileSystem(file.name_), MarkReason(end.markOffset)), where);
+  }
+  file.length_ = end.appendAt + static_cast<long long>(end.padding.size());
+  file.appendAt_ = end.appendAt;
+  file.padding_ = end.padding;
+  file.missingLineEnd_ = end.lastByte < 0 || end.lastByte == LineFeed ? std::string_view()
+                         : end.lastByte == CarriageReturn           ? std::string_view("\n")
+                                                                    : std::string_view("\r\n");
+  if (::lseek(descriptor, static_cast<off_t>(end.appendAt), SEEK_SET) < 0) file.Fail(IoStatus(errno), where);
 }
 
 Text ReadFileLine(TextFile& file, const std::source_location& where) {
   if (file.state_ != FileState::Reading) {
-    file.Fail(file.state_ == FileState::Closed ? FileNotOpenStatus : NotOpenForReadingStatus, where);
+    file.Fail(file.state_ == FileState::Closed ? FileNotOpenStatus : NotOpenForReadingStatus, "read", 0, where);
   }
   char line[Text::capacity];
   std::size_t length = 0;
@@ -379,38 +658,138 @@ Text ReadFileLine(TextFile& file, const std::source_location& where) {
 }
 
 void CloseFile(TextFile& file, const std::source_location& where) {
-  if (file.state_ == FileState::Closed) file.Fail(FileNotOpenStatus, where);
+  if (file.state_ == FileState::Closed) file.Fail(FileNotOpenStatus, "close", 0, where);
   if (file.state_ == FileState::Writing) file.WriteOut(where);
-  if (int error = file.Release(); error != 0) RuntimeErrorStop(IoStatus(error), where);
+  if (int error = file.Release(); error != 0) file.Fail(IoStatus(error), "close", error, where);
 }
 
 void SyncToStorage(TextFile& file, const std::source_location& where) {
   if (file.state_ != FileState::Writing) {
-    file.Fail(file.state_ == FileState::Closed ? FileNotOpenStatus : NotOpenForWritingStatus, where);
+    file.Fail(file.state_ == FileState::Closed ? FileNotOpenStatus : NotOpenForWritingStatus, "write to", 0, where);
   }
   if (file.target_ != TextFile::Target::File) return;
   file.WriteOut(where);
-  while (::fsync(file.descriptor_) != 0) {
-    if (errno != EINTR) file.Fail(IoStatus(errno), where);
-  }
+  if (const int error = SyncDescriptor(file.descriptor_); error != 0) file.Fail(IoStatus(error), "write to", error, where);
 }
 
-bool EndsInsideLine(const TextFile& file) { return file.endsInsideLine_; }
+std::string SettleInterruptedAppend(std::string_view name, const std::source_location& where) {
+  if (name.empty()) return {};
+  const std::string path = SystemName(name);
+  struct stat status {};
+  if (::access(JournalName(path).c_str(), F_OK) != 0 || ::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return {};
+  }
+  TextFile file;
+  OpenForAppending(file, name, WhenMissing::Fail, where);
+  std::string note(RecoveryNote(file));
+  CloseFile(file, where);
+  return note;
+}
+
+std::string_view MissingLineEnd(const TextFile& file) { return file.missingLineEnd_; }
+
+std::string_view RecoveryNote(const TextFile& file) { return file.recoveryNote_; }
 
 // --- AppendGuard ----------------------------------------------------------------
 
-AppendGuard::AppendGuard(TextFile& file, const std::source_location& where) {
+AppendGuard::AppendGuard(TextFile& file, std::string_view label, const std::source_location& where) {
   if (file.state_ != FileState::Writing || file.target_ != TextFile::Target::File) return;
   file.WriteOut(where);  // what came before the guard stays
-  off_t position = ::lseek(file.descriptor_, 0, SEEK_CUR);
-  if (position < 0) file.Fail(IoStatus(errno), where);
-  length_ = position;
+  file_ = &file;
+  path_ = SystemName(file.name_);
+  journalPath_ = JournalName(path_);
+  shownName_ = NameForFileSystem(file.name_);
+  created_ = file.created_;
+  record_.length = file.length_;
+  record_.appendAt = file.appendAt_;
+  record_.restored = file.padding_;
+  if (file.padding_.empty()) {
+    const off_t position = ::lseek(file.descriptor_, 0, SEEK_CUR);
+    if (position < 0) file.Fail(IoStatus(errno), where);
+    record_.length = record_.appendAt = position;
+  }
+  // The first line names the block to the user; a header line is short (an id of at most 126 bytes).
+  constexpr std::size_t LabelShown = 160;
+  record_.header = std::string(label.substr(0, LabelShown));
+  opening_ = JournalOpening(record_);
   descriptor_ = ::fcntl(file.descriptor_, F_DUPFD_CLOEXEC, 0);
   if (descriptor_ < 0) file.Fail(IoStatus(errno), where);
+
+  // The journal, on stable storage before the file is touched.
+  journal_ = OpenRetrying(journalPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL);
+  const int journal = journal_;
+  int error = journal < 0 ? errno : WriteAllAt(journal, opening_, 0);
+  if (error == 0) error = SyncDescriptor(journal);
+  if (error == 0) error = SyncDirectoryOf(journalPath_);
+  if (error != 0) {
+    if (journal >= 0) ::unlink(journalPath_.c_str());
+    settled_ = true;
+    const std::uint16_t status = error < 0 ? DiskFullStatus : IoStatus(error);
+    RuntimeErrorStop(status, Explanation(journal < 0 ? "create" : "write to", JournalName(shownName_), status, std::max(error, 0)), where);
+  }
+  file.guard_ = this;
 }
 
 AppendGuard::~AppendGuard() {
   if (descriptor_ < 0) return;
-  if (!committed_ && ::ftruncate(descriptor_, static_cast<off_t>(length_)) == 0) (void)::fsync(descriptor_);
+  if (file_->guard_ == this) file_->guard_ = nullptr;
+  if (!settled_) Undo();
+  if (!committed_ && created_) RemoveIfEmpty(descriptor_, path_);
+  if (journal_ >= 0) ::close(journal_);
   ::close(descriptor_);
+}
+
+bool AppendGuard::Undo() {
+  settled_ = true;
+  const bool putBack = WriteAllAt(descriptor_, record_.restored, record_.appendAt) == 0 &&
+                       ::ftruncate(descriptor_, static_cast<off_t>(record_.length)) == 0 && SyncDescriptor(descriptor_) == 0;
+  // Put back, the file is as the journal describes it: should the removal not last
+  // through a crash, the next start finds nothing to undo.
+  if (putBack) ::unlink(journalPath_.c_str());
+  return putBack;
+}
+
+void AppendGuard::UndoBeforeStop(std::string& explanation) {
+  if (settled_) return;
+  if (file_->guard_ == this) file_->guard_ = nullptr;
+  if (!Undo()) {
+    explanation += "\nvarno: " + shownName_ + " could not be put back as it was either, so it may now end in a "
+                   "partial block: 'varno-data check " + shownName_ + "' shows where that block starts, and the "
+                   "next start of varno removes it (" + JournalName(shownName_) + " says how)";
+  }
+}
+
+void AppendGuard::Commit(const std::source_location& where) {
+  if (descriptor_ < 0 || settled_) return;
+  if (file_->guard_ == this && file_->state_ == FileState::Writing) {
+    file_->WriteOut(where);  // a failure here puts the file back and stops
+  }
+  if (file_->guard_ == this) file_->guard_ = nullptr;
+  auto stop = [&](std::string_view action, std::string_view shown, int error) {
+    const std::uint16_t status = error < 0 ? DiskFullStatus : IoStatus(error);
+    std::string explanation = Explanation(action, shown, status, std::max(error, 0));
+    UndoBeforeStop(explanation);
+    RuntimeErrorStop(status, std::move(explanation), where);
+  };
+
+  // The block on stable storage, without padding it did not cover.
+  const long long end = record_.appendAt + record_.blockLength;
+  int error = 0;
+  if (end < record_.length && ::ftruncate(descriptor_, static_cast<off_t>(end)) != 0) error = errno;
+  if (error == 0) error = SyncDescriptor(descriptor_);
+  if (error != 0) stop("write to", shownName_, error);
+
+  // The journal closed: from here a crash keeps the block.
+  record_.closed = true;
+  record_.checksum = checksum_.Value();
+  const std::string closing = JournalClosing(opening_, record_);
+  error = WriteAllAt(journal_, closing, static_cast<long long>(opening_.size()));
+  if (error == 0) error = SyncDescriptor(journal_);
+  if (error != 0) stop("write to", JournalName(shownName_), error);
+
+  // Done: the journal goes. Should its removal not last through a crash, the closed
+  // journal keeps the block at the next start, as it is.
+  settled_ = true;
+  committed_ = true;
+  if (::unlink(journalPath_.c_str()) != 0) stop("remove", JournalName(shownName_), errno);
 }

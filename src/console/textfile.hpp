@@ -5,10 +5,17 @@
 // every operation takes a std::source_location that defaults to its call site.
 //
 // Error numbers (IoStatus): 2 the file does not exist, 3 the path does not exist,
-// 4 too many open files, 5 access denied (also a directory or a read-only file system),
-// 101 a write stored fewer bytes than asked (disk full, file too large), 103 the file
-// is not open, 104 not open for reading, 105 not open for writing; otherwise the
-// system's own error number.
+// 4 too many open files, 5 access denied (also a directory, a file that is not a
+// regular file where one is needed, or a read-only file system), 101 a write stored
+// fewer bytes than asked (disk full, file too large), 103 the file is not open, 104 not
+// open for reading, 105 not open for writing, 106 a file that cannot be appended to as
+// it stands (data behind an end-of-file byte 26, or a stray journal); otherwise the
+// system's own error number. Beside the "Runtime error" line every stop carries a line
+// in words for standard error: "varno: cannot create NODIR/X.DAT: No such file or
+// directory".
+//
+// Names are kept as code page 437 bytes and handed to the file system in the locale's
+// encoding (see NameForFileSystem).
 //
 // The empty name stands for the process's standard input when reading, and for the
 // standard output when writing or appending; nothing is opened or created for it. A
@@ -27,6 +34,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/append_journal.hpp"
 #include "console/console.hpp"
 #include "console/text.hpp"
 
@@ -39,6 +47,7 @@ inline constexpr std::uint16_t DiskFullStatus = 101;
 inline constexpr std::uint16_t FileNotOpenStatus = 103;
 inline constexpr std::uint16_t NotOpenForReadingStatus = 104;
 inline constexpr std::uint16_t NotOpenForWritingStatus = 105;
+inline constexpr std::uint16_t CannotAppendSafelyStatus = 106;
 
 // The I/O status number of a failed system call's errno value (0 for 0).
 std::uint16_t IoStatus(int systemError);
@@ -56,8 +65,19 @@ std::string RuntimeErrorMessage(std::uint16_t number, ErrorLocation location);
 // Ends the program: throws ProgramExit with exit code number mod 256 and the message above.
 [[noreturn]] void RuntimeErrorStop(std::uint16_t number,
                                    const std::source_location& where = std::source_location::current());
+// The same, with a line in words for standard error ("varno: cannot ...").
+[[noreturn]] void RuntimeErrorStop(std::uint16_t number, std::string explanation,
+                                   const std::source_location& where = std::source_location::current());
+
+// A failure found ahead of time: its number (0 for none) and its line in words.
+struct FileFailure {
+  std::uint16_t status = 0;
+  std::string explanation;
+};
 // Calls RuntimeErrorStop when `status` is not 0.
 void CheckIoStatus(std::uint16_t status, const std::source_location& where = std::source_location::current());
+
+class AppendGuard;
 
 enum class FileState : std::uint8_t { Closed, Reading, Writing };
 // Whether OpenForAppending may create a missing file (it never empties one).
@@ -73,7 +93,8 @@ class TextFile {
   // The empty name's output goes onto the console's screen.
   explicit TextFile(Console& console) : console_(&console) {}
   // A file still open is closed without its buffered output: that is how a file is
-  // left when the program unwinds past it.
+  // left when the program unwinds past it. A file that OpenForAppending created and
+  // that is still empty goes with it.
   ~TextFile();
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
@@ -101,10 +122,15 @@ class TextFile {
   void WriteOut(const std::source_location& where);
   void HandOn(std::string_view bytes, const std::source_location& where);
   void Open(std::string_view name, int flags, FileState state, bool creating, const std::source_location& where);
+  void FinishInterruptedAppend(const std::source_location& where);
   // Closes without writing out; returns the close's errno, or 0.
   int Release();
   void Interrupted();
   int Peek(const std::source_location& where);
+  // Stops with `status`; the line in words names `action` ("create", "write to"), this
+  // file and the reason: the system's words for `systemError`, or the status's own.
+  [[noreturn]] void Fail(std::uint16_t status, std::string_view action, int systemError,
+                         const std::source_location& where);
   [[noreturn]] void Fail(std::uint16_t status, const std::source_location& where);
 
   friend void OpenForReading(TextFile&, std::string_view, const std::source_location&);
@@ -115,7 +141,8 @@ class TextFile {
   friend void EndLine(TextFile&, const std::source_location&);
   friend void CloseFile(TextFile&, const std::source_location&);
   friend void SyncToStorage(TextFile&, const std::source_location&);
-  friend bool EndsInsideLine(const TextFile&);
+  friend std::string_view MissingLineEnd(const TextFile&);
+  friend std::string_view RecoveryNote(const TextFile&);
   friend class AppendGuard;
 
   Console* console_ = nullptr;
@@ -124,7 +151,19 @@ class TextFile {
   Target target_ = Target::None;
   int descriptor_ = -1;
   bool ownsDescriptor_ = false;
-  bool endsInsideLine_ = false;
+
+  // Appending: whether this open created the file, its length then, where writing
+  // starts (before trailing end-of-file padding, which the first output replaces), the
+  // padding's bytes, the line end the file lacks, and what an interrupted earlier
+  // append was found to be.
+  bool created_ = false;
+  long long length_ = 0;
+  long long appendAt_ = 0;
+  std::string padding_;
+  std::string_view missingLineEnd_;
+  std::string recoveryNote_;
+  // The AppendGuard that output to the file now goes under, if any.
+  AppendGuard* guard_ = nullptr;
 
   // Reading: the 128-byte buffer and the read position in it.
   char buffer_[BufferSize] = {};
@@ -145,9 +184,17 @@ class TextFile {
 // missing directory gives false, and never stops the program. The empty name is true.
 bool FileExists(std::string_view name, const std::source_location& where = std::source_location::current());
 
-// The status that opening `name` for appending, creating it when missing, would give,
-// found without creating or changing anything; 0 when it would succeed.
-std::uint16_t AppendingStatus(std::string_view name);
+// The failure that appending to `name` under an AppendGuard, creating it when missing,
+// would stop with, found without creating or changing anything; status 0 when it would
+// succeed. Only a regular file or a name not yet taken (also through a symbolic link
+// whose target is missing) can be appended to; the folder must take the journal too.
+FileFailure AppendingFailure(std::string_view name);
+
+// When an append to `name` was interrupted by a crash (its journal is still there) and
+// the file is there, finishes or undoes it as OpenForAppending does and returns the
+// sentence for the user that says which; otherwise returns the empty text.
+std::string SettleInterruptedAppend(std::string_view name,
+                                    const std::source_location& where = std::source_location::current());
 
 // Opens an existing file for reading; the next read starts at its first byte.
 void OpenForReading(TextFile& file, std::string_view name,
@@ -155,10 +202,13 @@ void OpenForReading(TextFile& file, std::string_view name,
 // Creates the file, or empties an existing one, and opens it for writing at its start.
 void CreateForWriting(TextFile& file, std::string_view name,
                       const std::source_location& where = std::source_location::current());
-// Opens an existing file (or with WhenMissing::Create a new one) for writing at its end,
-// holding an exclusive lock on it until it is closed, so that two programs appending to
-// one file take turns. A byte 26 within the file's last 128 bytes first cuts the file
-// just before the first such byte. A character device takes every write at once.
+// Opens an existing regular file (or with WhenMissing::Create a new one, whose folder
+// is then synced) for writing at its end, holding an exclusive lock on it until it is
+// closed, so that two programs appending to one file take turns. An append that a
+// crash interrupted (its journal is still there) is first finished or undone; see
+// RecoveryNote. End-of-file padding (a byte 26 within the last 128 bytes followed by
+// nothing but bytes 26 and line ends) is replaced by the first output; a byte 26 there
+// with other data behind it stops the program with 106 and the file as it is.
 void OpenForAppending(TextFile& file, std::string_view name, WhenMissing whenMissing = WhenMissing::Fail,
                       const std::source_location& where = std::source_location::current());
 
@@ -180,25 +230,54 @@ void CloseFile(TextFile& file, const std::source_location& where = std::source_l
 // Writes out what is collected and waits until the file's content is on stable storage.
 void SyncToStorage(TextFile& file, const std::source_location& where = std::source_location::current());
 
-// True for a file just opened for appending whose last byte (after the cut at a byte
-// 26) is not a line feed: text written now would continue its last line.
-bool EndsInsideLine(const TextFile& file);
+// For a file just opened for appending, what text written now would need first to
+// start on a line of its own: nothing, LF (the file ends in a lone CR) or CR LF.
+std::string_view MissingLineEnd(const TextFile& file);
 
-// Makes what is written to a file from here on all or nothing: unless Commit is called,
-// the file is cut back on destruction to its length at the guard's construction
-// (output collected but not yet written is dropped with it). It keeps the file's lock
-// until then, even after CloseFile. Standard output and devices are not guarded.
+// For a file just opened for appending: empty, or a sentence for the user that says
+// how an append interrupted by a crash was settled (finished or undone).
+std::string_view RecoveryNote(const TextFile& file);
+
+// Makes what is written to a file open for appending from here on one whole append.
+// First a journal beside the file records what the file holds (on stable storage
+// before the file is touched); Commit writes out the rest, waits until the file is on
+// stable storage, closes the journal with the block's length and checksum and removes
+// it. A failure, or the guard going without Commit (a signal, the break key), puts the
+// file back as it was and removes the journal; when even that fails, the journal stays
+// for the next start and the stop says so in words. A file that OpenForAppending
+// created is removed again then. `label` (the block's first line) names the append to
+// the user should a crash interrupt it. The guard keeps the file's lock until it goes,
+// even after CloseFile; it must not outlive the file. Standard output, the console and
+// devices are not guarded.
 class AppendGuard {
  public:
-  explicit AppendGuard(TextFile& file, const std::source_location& where = std::source_location::current());
+  explicit AppendGuard(TextFile& file, std::string_view label = {},
+                       const std::source_location& where = std::source_location::current());
   ~AppendGuard();
   AppendGuard(const AppendGuard&) = delete;
   AppendGuard& operator=(const AppendGuard&) = delete;
-  void Commit() { committed_ = true; }
+  void Commit(const std::source_location& where = std::source_location::current());
 
  private:
+  friend class TextFile;
+  // Puts the file back as the journal describes it and removes the journal; false
+  // (the journal kept) when that fails too.
+  bool Undo();
+  // For a stop while the guard is on: puts the file back, and when that fails says so
+  // in words after `explanation`.
+  void UndoBeforeStop(std::string& explanation);
+
+  TextFile* file_ = nullptr;
   int descriptor_ = -1;  // a duplicate of the file's, alive until the guard goes
-  long long length_ = 0;
+  int journal_ = -1;
+  std::string path_;     // the name as the file system takes it
+  std::string journalPath_;
+  std::string shownName_;
+  bool created_ = false;
+  AppendRecord record_;
+  std::string opening_;  // the journal's opening
+  BlockChecksum checksum_;
+  bool settled_ = false;  // committed, or put back (or given up on) already
   bool committed_ = false;
 };
 

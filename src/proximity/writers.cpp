@@ -54,8 +54,9 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
   TextFile file(console);
   // Never empties the data set, even when another program created it a moment ago.
   OpenForAppending(file, state.OutputName, WhenMissing::Create);
-  AppendGuard guard(file);
-  if (EndsInsideLine(file)) EndLine(file);
+  // The header line names the block, should a crash cut its save short.
+  AppendGuard guard(file, state.SubjectId + " " + IntToText(static_cast<std::int16_t>(state.PileCount)));
+  if (!MissingLineEnd(file).empty()) WriteField(file, MissingLineEnd(file), 0);
   WriteField(file, state.SubjectId, 0);
   WriteField(file, " ", 0);
   WriteNumber(file, state.PileCount, 0);
@@ -96,9 +97,8 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
     }
     EndLine(file);
   }
-  SyncToStorage(file);
-  CloseFile(file);
   guard.Commit();
+  CloseFile(file);
 }
 
 }  // namespace
@@ -107,4 +107,9 @@ void SaveRankedProximity(Context& context) { SaveProximity(context, RankedCodeTe
 
 void SaveUnrankedProximity(Context& context) { SaveProximity(context, UnrankedCodeTexts); }
 
-void CheckDataSetWritable(Context& context) { CheckIoStatus(AppendingStatus(context.state.OutputName)); }
+std::string CheckDataSetWritable(Context& context) {
+  std::string note = SettleInterruptedAppend(context.state.OutputName);
+  const FileFailure failure = AppendingFailure(context.state.OutputName);
+  if (failure.status != 0) RuntimeErrorStop(failure.status, failure.explanation);
+  return note;
+}

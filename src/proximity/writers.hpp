@@ -5,11 +5,15 @@
 // screen (row by row, as often as the display can show it). The empty name writes the
 // block onto the screen, each code behind its own count.
 //
-// A block is appended whole or not at all: a failure (the run-time error stop) or a
-// signal during the save cuts the data set back to what it held before. The data set
+// A block is appended whole or not at all: a journal beside the data set lets a
+// failure, a signal or a crash leave it either with the whole block or byte for byte
+// as it was. The data set
 // stays locked while the block is appended, the block is on stable storage when the
-// writer returns, and a data set whose last line has no line end gets one first.
+// writer returns, and a data set whose last line has no line end gets one first (only
+// LF after a lone CR).
 #pragma once
+
+#include <string>
 
 #include "context.hpp"
 
@@ -19,7 +23,10 @@ void SaveRankedProximity(Context& context);
 // Unranked codes take one character: "." for UnrankedMissingCode, the digit otherwise.
 void SaveUnrankedProximity(Context& context);
 
-// Stops the program with the run-time error the first save would give when the data
-// set cannot be written there (a read-only file or file system, a directory, a missing
-// directory), so no subject is typed in vain. Creates and changes nothing.
-void CheckDataSetWritable(Context& context);
+// Settles a save that a crash interrupted (finished or undone) and returns the
+// sentence that tells the user which, or the empty text. Then stops the program with
+// the run-time error the first save would give when the data set cannot be written
+// there (a read-only file or file system, a directory, a missing directory, anything
+// but a regular file, data behind an end-of-file byte 26), so no subject is typed in
+// vain. Creates nothing.
+std::string CheckDataSetWritable(Context& context);

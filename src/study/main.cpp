@@ -1,10 +1,13 @@
 // varno: transcribes pile-sort results and appends each subject's proximity matrix
 // to a data set.
+#include <clocale>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/console.hpp"
+#include "console/cp437.hpp"
 #include "console/session.hpp"
 #include "context.hpp"
 #include "state.hpp"
@@ -30,18 +33,30 @@ constexpr std::string_view Usage =
     "Ctrl-R starts the current subject again, Ctrl-C ends the program.\n"
     "The data sets are read back with varno-data; the manual is man varno.\n";
 
+// A defaults file's name that the program cannot hold.
+constexpr int ExitBadArgument = 2;
+
 // The study state is large (the 225 x 225 matrix); it lives for the whole run.
 StudyState studyState;
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string commandTail;
-  for (int index = 1; index < argc; ++index) {
-    if (index > 1) commandTail += ' ';
+  // Names go to and come from the file system in the locale's encoding.
+  std::setlocale(LC_CTYPE, "");
+  std::string_view first = argc > 1 ? argv[1] : "";
+  // The program keeps names in its own code page; the defaults file's name comes in
+  // the locale's encoding.
+  const std::optional<std::string> firstName = NameFromFileSystem(first);
+  if (!firstName) {
+    std::fprintf(stderr, "varno: the name %s holds a character that varno cannot keep in a file name\n", argv[1]);
+    return ExitBadArgument;
+  }
+  std::string commandTail = *firstName;
+  for (int index = 2; index < argc; ++index) {
+    commandTail += ' ';
     commandTail += argv[index];
   }
-  std::string_view first = argc > 1 ? argv[1] : "";
   if (first == "--help") {
     std::fputs(Usage.data(), stdout);
     return 0;

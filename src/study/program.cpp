@@ -16,6 +16,25 @@ Text FirstArgument(std::string_view commandTail) {
   return Text(commandTail.substr(start, end - start));
 }
 
+void ShowInterruptedSave(Console& console, std::string_view note) {
+  console.ClearScreen();
+  // Wrapped at word ends within columns 5 to 76.
+  constexpr std::size_t Width = 72;
+  std::uint8_t row = 8;
+  while (!note.empty() && row < 20) {
+    std::size_t length = note.size();
+    if (length > Width) {
+      length = note.rfind(' ', Width);
+      if (length == std::string_view::npos || length == 0) length = Width;
+    }
+    console.WriteAt(5, row++, note.substr(0, length));
+    note.remove_prefix(length);
+    while (!note.empty() && note.front() == ' ') note.remove_prefix(1);
+  }
+  console.WriteAt(5, 23, "Press <enter> to continue.");
+  console.WaitForEnter();
+}
+
 void RunMainRoutine(Context& context, std::string_view commandTail) {
   Console& console = context.console;
   StudyState& state = context.state;
@@ -41,6 +60,7 @@ void RunMainRoutine(Context& context, std::string_view commandTail) {
   state.MinPiles = AnswerNumber(state.MinPilesText);
   state.PileCap = PileCapOf(state.StimulusCount);
 
-  CheckDataSetWritable(context);
+  const std::string note = CheckDataSetWritable(context);
+  if (!note.empty()) ShowInterruptedSave(console, note);
   RunSubjectLoop(context);
 }

@@ -38,4 +38,28 @@ TEST(Cp437, KnowsTheGlyphsAndNothingElse) {
   }
 }
 
+TEST(Cp437, NamesCrossToTheFileSystemAndBackInUtf8AndAsTheyStandOtherwise) {
+  struct Case {
+    std::string name;    // code page 437
+    std::string system;  // UTF-8
+  };
+  const Case cases[] = {
+      {"VARNO.DAT", "VARNO.DAT"},
+      {"\x9a" "BER.DAT", "\xc3\x9c" "BER.DAT"},                     // Ü
+      {"caf\x82.dat", "caf\xc3\xa9.dat"},                           // é
+      {"\xc4\xb0", "\xe2\x94\x80\xe2\x96\x91"},                     // box drawing, shade
+      {"a\x1b" "b", "a\x1b" "b"},                                   // control bytes pass
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(NameForFileSystem(test.name, true), test.system) << test.name;
+    EXPECT_EQ(NameFromFileSystem(test.system, true), std::optional<std::string>(test.name)) << test.name;
+    EXPECT_EQ(NameForFileSystem(test.name, false), test.name) << "not UTF-8: bytes as they stand";
+    EXPECT_EQ(NameFromFileSystem(test.name, false), std::optional<std::string>(test.name));
+  }
+  // Not UTF-8, or a character that code page 437 lacks (the euro sign, an emoji).
+  for (std::string_view system : {"\xc3", "a\x80", "\xe2\x82\xac.dat", "\xf0\x9f\x98\x80"}) {
+    EXPECT_EQ(NameFromFileSystem(system, true), std::nullopt) << system;
+  }
+}
+
 }  // namespace

@@ -6,12 +6,18 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <clocale>
 #include <csignal>
+#include <filesystem>
+#include <optional>
 #include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "console/append_journal.hpp"
 #include "support/harness.hpp"
 #include "support/scratch_directory.hpp"
 #include "support/lowered_limit.hpp"
@@ -102,7 +108,7 @@ TEST(TextFileWriting, TheEmptyNameWritesOntoTheConsole) {
   CloseFile(file);
 }
 
-TEST(OpenForAppending, CutsAtTheFirstByte26WithinTheLast128Bytes) {
+TEST(OpenForAppending, ReplacesEndOfFilePaddingWithinTheLast128Bytes) {
   struct Case {
     const char* what;
     std::string content;
@@ -111,9 +117,8 @@ TEST(OpenForAppending, CutsAtTheFirstByte26WithinTheLast128Bytes) {
   const std::string a200(200, 'a');
   const std::vector<Case> cases = {
       {"mark at the end", "abc\r\n\x1a", "abc\r\nX"},
-      {"mark with text behind it", "abc\x1a" "junk", "abcX"},
-      {"the first of two marks", "ab\x1a" "c\x1a" "d", "abX"},
-      {"mark as the first of the last 128 bytes", std::string(72, 'a') + "\x1a" + std::string(127, 'b'),
+      {"marks and line ends behind the mark", "abc\r\n\x1a\r\n\x1a\x1a\n", "abc\r\nX"},
+      {"mark as the first of the last 128 bytes", std::string(72, 'a') + std::string(128, '\x1a'),
        std::string(72, 'a') + "X"},
       {"mark just before the last 128 bytes", std::string(71, 'a') + "\x1a" + std::string(128, 'b'),
        std::string(71, 'a') + "\x1a" + std::string(128, 'b') + "X"},
@@ -132,22 +137,48 @@ TEST(OpenForAppending, CutsAtTheFirstByte26WithinTheLast128Bytes) {
   }
 }
 
-TEST(OpenForAppending, TellsWhetherTheFileEndsInsideALine) {
+TEST(OpenForAppending, RefusesAByte26WithDataBehindItAndNamesItsOffset) {
   struct Case {
     std::string content;
-    bool insideLine;
+    long long offset;
   };
   const std::vector<Case> cases = {
-      {"", false},         {"12 3\r\n", false}, {"12 3", true},
-      {"12 3\r", true},    {"12 3\r\n\x1a", false}, {"12 3\x1a\r\n", true},
-      {std::string(300, 'a') + "\n\x1a" + std::string(20, 'b'), false},
+      {"abc\x1a" "junk", 3},
+      {"ab\x1a\r\n" "c\x1a", 2},
+      {std::string(300, 'a') + "\x1a" "7 2\r\n00\r\n00\r\n", 300},
+  };
+  ScratchDirectory directory;
+  for (const Case& test : cases) {
+    directory.Write("data.txt", test.content);
+    ProgramExit stop = ExitOf([&] {
+      TextFile file;
+      OpenForAppending(file, directory.Path("data.txt"));
+    });
+    EXPECT_EQ(stop.code, CannotAppendSafelyStatus) << stop.message;
+    EXPECT_NE(stop.explanation.find("byte 26 at offset " + std::to_string(test.offset) + " "), std::string::npos)
+        << stop.explanation;
+    EXPECT_EQ(AppendingFailure(directory.Path("data.txt")).status, CannotAppendSafelyStatus);
+    EXPECT_EQ(directory.Read("data.txt"), test.content);
+  }
+}
+
+TEST(OpenForAppending, TellsWhichLineEndTheFileLacks) {
+  struct Case {
+    std::string content;
+    std::string_view missing;
+  };
+  const std::vector<Case> cases = {
+      {"", ""},          {"12 3\r\n", ""},       {"12 3", "\r\n"},
+      {"12 3\r", "\n"},  {"12 3\n", ""},         {"12 3\r\n\x1a", ""},
+      {"12 3\x1a\r\n", "\r\n"},                  {"12 3\r\x1a", "\n"},
+      {std::string(300, 'a') + "\n\x1a" + std::string(20, '\x1a'), ""},
   };
   ScratchDirectory directory;
   for (const Case& test : cases) {
     directory.Write("data.txt", test.content);
     TextFile file;
     OpenForAppending(file, directory.Path("data.txt"));
-    EXPECT_EQ(EndsInsideLine(file), test.insideLine) << testing::PrintToString(test.content);
+    EXPECT_EQ(MissingLineEnd(file), test.missing) << testing::PrintToString(test.content);
     CloseFile(file);
   }
 }
@@ -163,31 +194,165 @@ TEST(OpenForAppending, HoldsAnExclusiveLockUntilTheFileAndItsGuardAreGone) {
     OpenForAppending(file, path);
     AppendGuard guard(file);
     EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    guard.Commit();
     CloseFile(file);
     EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "the guard keeps the lock after the close";
-    guard.Commit();
   }
   EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
   ::close(other);
 }
 
-TEST(AppendGuard, CutsTheFileBackUnlessCommitted) {
+// Without Commit the file is put back as it was; with it the whole output stays, in
+// place of the padding. Either way no journal is left.
+TEST(AppendGuard, TheFileGetsAllOfTheOutputAtCommitOrNoneOfIt) {
+  struct Case {
+    const char* what;
+    std::string before;
+    bool commit;
+    std::string after;
+  };
+  const std::string block(100000, 'c');  // larger than the 64 KiB the file collects
+  const std::vector<Case> cases = {
+      {"committed", "1 2\r\n0101\r\n", true, "1 2\r\n0101\r\n" + block},
+      {"not committed", "1 2\r\n0101\r\n", false, "1 2\r\n0101\r\n"},
+      {"committed over padding", "1 2\r\n\x1a\x1a\r\n", true, "1 2\r\n" + block},
+      {"not committed, padding kept", "1 2\r\n\x1a\x1a\r\n", false, "1 2\r\n\x1a\x1a\r\n"},
+  };
   ScratchDirectory directory;
-  const std::string before = "1 2\r\n0101\r\n";
-  const std::string block(100000, 'c');  // larger than the block, so part of it reaches the file
-  for (bool commit : {false, true}) {
-    directory.Write("data.txt", before);
+  for (const Case& test : cases) {
+    directory.Write("data.txt", test.before);
     {
       TextFile file;
       OpenForAppending(file, directory.Path("data.txt"));
       AppendGuard guard(file);
       WriteField(file, block);
-      if (commit) {
-        CloseFile(file);
-        guard.Commit();
-      }
+      EXPECT_TRUE(directory.Exists("data.txt.journal")) << test.what << ": no journal while the block is written";
+      if (test.commit) guard.Commit();
     }
-    EXPECT_EQ(directory.Read("data.txt"), commit ? before + block : before) << "commit " << commit;
+    EXPECT_EQ(directory.Read("data.txt"), test.after) << test.what;
+    EXPECT_FALSE(directory.Exists("data.txt.journal")) << test.what;
+  }
+}
+
+// A data set that the save created is gone again when the save fails or is abandoned.
+TEST(AppendGuard, AFailedAppendRemovesTheFileItCreated) {
+  ScratchDirectory directory;
+  const std::string path = directory.Path("NEW.DAT");
+  auto saved = std::signal(SIGXFSZ, SIG_IGN);
+  for (bool failing : {false, true}) {
+    ProgramExit stop = ExitOf([&] {
+      LoweredLimit limit(RLIMIT_FSIZE, failing ? 1000 : RLIM_INFINITY);
+      TextFile file;
+      OpenForAppending(file, path, WhenMissing::Create);
+      AppendGuard guard(file);
+      WriteField(file, std::string(5000, 'n'));
+      if (failing) guard.Commit();
+    });
+    EXPECT_EQ(stop.code, failing ? 101 : -1) << stop.message;
+    EXPECT_FALSE(directory.Exists("NEW.DAT")) << "failing " << failing;
+    EXPECT_FALSE(directory.Exists("NEW.DAT.journal")) << "failing " << failing;
+  }
+  std::signal(SIGXFSZ, saved);
+}
+
+// The write fails and so does putting the file back (the padding cannot be written
+// again past the file size limit): the stop says so in words, the journal stays, and
+// the next opening puts the file back as it was.
+TEST(AppendGuard, WhenEvenTheUndoFailsTheJournalPutsTheFileBackAtTheNextOpening) {
+  ScratchDirectory directory;
+  const std::string before = std::string(990, 'k') + std::string(10, '\x1a');
+  directory.Write("data.txt", before);
+  const std::string path = directory.Path("data.txt");
+  auto saved = std::signal(SIGXFSZ, SIG_IGN);
+  ProgramExit stop = ExitOf([&] {
+    LoweredLimit limit(RLIMIT_FSIZE, 995);
+    TextFile file;
+    OpenForAppending(file, path);
+    AppendGuard guard(file, "12 3");
+    WriteField(file, std::string(10000, 'n'));
+    guard.Commit();
+  });
+  std::signal(SIGXFSZ, saved);
+  EXPECT_EQ(stop.code, 101) << stop.message;
+  EXPECT_NE(stop.explanation.find("may now end in a partial block"), std::string::npos) << stop.message << stop.explanation;
+  EXPECT_NE(stop.explanation.find("varno-data check " + path), std::string::npos) << stop.explanation;
+  ASSERT_TRUE(directory.Exists("data.txt.journal"));
+
+  EXPECT_EQ(SettleInterruptedAppend(path), "An interrupted save to " + path + " was undone: the block \"12 3\" was not saved.");
+  EXPECT_EQ(directory.Read("data.txt"), before);
+  EXPECT_FALSE(directory.Exists("data.txt.journal"));
+}
+
+// Every state a crash can leave behind, settled at the next opening: the block whole
+// once the journal was closed (kept), or the file put back byte for byte, padding
+// included; the note says which.
+TEST(SettleInterruptedAppend, FinishesOrUndoesWhatACrashLeft) {
+  const std::string kept = "7 2\r\n00\r\n00\r\n";
+  const std::string padding = "\x1a\r\n";
+  const std::string block = "12 2\r\n01\r\n10\r\n";
+  AppendRecord record{static_cast<long long>(kept.size() + padding.size()), static_cast<long long>(kept.size()),
+                      padding, "12 2"};
+  const std::string opened = JournalText(record);
+  record.closed = true;
+  record.blockLength = static_cast<long long>(block.size());
+  record.checksum = BlockChecksum::Of(block);
+  const std::string closed = JournalText(record);
+  struct Case {
+    const char* what;
+    std::string dataSet;
+    std::optional<std::string> journal;
+    std::string after;
+    const char* note;  // a part of the note
+  };
+  const std::vector<Case> cases = {
+      {"journal cut short", kept + padding, opened.substr(0, opened.size() / 2), kept + padding, "was undone: its block"},
+      {"journal empty", kept + padding, "", kept + padding, "was undone"},
+      {"journal opened, file untouched", kept + padding, opened, kept + padding, "was undone: the block \"12 2\" was not"},
+      {"half the block written", kept + block.substr(0, 7), opened, kept + padding, "was undone"},
+      {"block written over the padding's start", kept + block.substr(0, 2) + padding.substr(2), opened, kept + padding,
+       "was undone"},
+      {"block whole, journal not yet closed", kept + block, opened, kept + padding, "was undone"},
+      {"block whole, its closing cut short", kept + block, closed.substr(0, closed.size() - 3), kept + padding, "was undone"},
+      {"block whole, journal closed", kept + block, closed, kept + block, "was finished: the block \"12 2\" is saved whole."},
+      {"no journal", kept + padding, std::nullopt, kept + padding, ""},
+  };
+  ScratchDirectory directory;
+  for (const Case& test : cases) {
+    directory.Write("VARNO.DAT", test.dataSet);
+    std::filesystem::remove(directory.Path("VARNO.DAT.journal"));
+    if (test.journal) directory.Write("VARNO.DAT.journal", *test.journal);
+    const std::string note = SettleInterruptedAppend(directory.Path("VARNO.DAT"));
+    if (std::string_view(test.note).empty()) {
+      EXPECT_EQ(note, "") << test.what;
+    } else {
+      EXPECT_NE(note.find(test.note), std::string::npos) << test.what << ": " << note;
+    }
+    EXPECT_EQ(directory.Read("VARNO.DAT"), test.after) << test.what;
+    EXPECT_FALSE(directory.Exists("VARNO.DAT.journal")) << test.what;
+  }
+}
+
+TEST(SettleInterruptedAppend, LeavesEverythingAsItIsWhenTheJournalDoesNotFit) {
+  struct Case {
+    const char* what;
+    std::string dataSet;
+    std::string journal;
+  };
+  AppendRecord record{20, 20, "", "12 2", true, 14, BlockChecksum::Of("12 2\r\n01\r\n10\r\n")};
+  const std::vector<Case> cases = {
+      {"not a journal", std::string(20, 'k'), "my own notes\n"},
+      {"the file is shorter than before the save", std::string(10, 'k'), JournalText(record)},
+      {"more behind a block that is not the one saved", std::string(40, 'k'), JournalText(record)},
+  };
+  ScratchDirectory directory;
+  for (const Case& test : cases) {
+    directory.Write("VARNO.DAT", test.dataSet);
+    directory.Write("VARNO.DAT.journal", test.journal);
+    ProgramExit stop = ExitOf([&] { SettleInterruptedAppend(directory.Path("VARNO.DAT")); });
+    EXPECT_EQ(stop.code, CannotAppendSafelyStatus) << test.what;
+    EXPECT_NE(stop.explanation.find("VARNO.DAT.journal"), std::string::npos) << stop.explanation;
+    EXPECT_EQ(directory.Read("VARNO.DAT"), test.dataSet) << test.what;
+    EXPECT_EQ(directory.Read("VARNO.DAT.journal"), test.journal) << test.what;
   }
 }
 
@@ -259,7 +424,8 @@ TEST(IoStatus, EachFailureStopsWithItsNumberAndLeavesTheFileAsItWas) {
       {"reading a directory", [&] { TextFile f; OpenForReading(f, self); }, 5},
       {"creating over a directory", [&] { TextFile f; CreateForWriting(f, self); }, 5},
       {"appending to a directory", [&] { TextFile f; OpenForAppending(f, self, WhenMissing::Create); }, 5},
-      {"a full disk", [&] { TextFile f; OpenForAppending(f, "/dev/full"); WriteField(f, "x"); }, 101},
+      {"a full disk", [&] { TextFile f; CreateForWriting(f, "/dev/full"); WriteField(f, "x"); }, 101},
+      {"appending to a device", [&] { TextFile f; OpenForAppending(f, "/dev/null"); }, 5},
       {"reading a file open for writing", [&] { TextFile f; OpenForAppending(f, plain); ReadFileLine(f); }, 104},
       {"writing a file open for reading", [&] { TextFile f; OpenForReading(f, plain); WriteField(f, "x"); }, 105},
       {"closing a closed file", [&] { TextFile f; CloseFile(f); }, 103},
@@ -296,7 +462,6 @@ TEST(IoStatus, AFileThatCannotGrowStopsWith101) {
       OpenForAppending(file, directory.Path("data.txt"));
       AppendGuard guard(file);
       WriteField(file, std::string(10000, 'n'));
-      CloseFile(file);
       guard.Commit();
     });
   }
@@ -305,24 +470,105 @@ TEST(IoStatus, AFileThatCannotGrowStopsWith101) {
   EXPECT_EQ(directory.Read("data.txt"), std::string(1000, 'k'));
 }
 
-TEST(AppendingStatus, FindsTheSavesFailureWithoutCreatingAnything) {
+// Only a regular file, or a name not yet taken, passes: what the save would stop with,
+// found before anything is typed, and nothing is created.
+TEST(AppendingFailure, FindsTheSavesFailureForEveryKindOfFileWithoutCreatingAnything) {
   ScratchDirectory directory;
   directory.Write("there.txt", "x");
+  directory.Write("marked.txt", "x\x1ay");
+  ASSERT_EQ(::mkfifo(directory.Path("fifo").c_str(), 0666), 0);
+  ASSERT_EQ(::symlink("missing/target.txt", directory.Path("into-missing").c_str()), 0);
+  ASSERT_EQ(::symlink("new-target.txt", directory.Path("dangling").c_str()), 0);
+  ASSERT_EQ(::symlink("there.txt", directory.Path("to-file").c_str()), 0);
+  ASSERT_EQ(::symlink("fifo", directory.Path("to-fifo").c_str()), 0);
+  ASSERT_EQ(::symlink("loop", directory.Path("loop").c_str()), 0);
   struct Case {
     std::string name;
     std::uint16_t status;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {directory.Path("there.txt"), 0},
       {directory.Path("absent.txt"), 0},
       {"", 0},
       {directory.Path("missing/data.txt"), 3},
       {directory.Path("there.txt/data.txt"), 3},
-      {directory.Path(""), 5},
+      {directory.Path(""), 5},                // a directory
+      {directory.Path("fifo"), 5},
+      {"/dev/null", 5},                       // a character device
+      {directory.Path("to-fifo"), 5},
+      {directory.Path("to-file"), 0},
+      {directory.Path("dangling"), 0},        // the save creates the link's target
+      {directory.Path("into-missing"), 3},    // a link into a missing folder
+      {directory.Path("loop"), 40},           // the system's number for too many links
+      {directory.Path("marked.txt"), CannotAppendSafelyStatus},
   };
-  for (const Case& test : cases) EXPECT_EQ(AppendingStatus(test.name), test.status) << test.name;
+  if (::geteuid() != 0) {  // the superuser writes into any folder
+    std::filesystem::create_directory(directory.Path("locked"));
+    std::filesystem::permissions(directory.Path("locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    ASSERT_EQ(::symlink("locked/target.txt", directory.Path("into-locked").c_str()), 0);
+    cases.push_back({directory.Path("into-locked"), 5});
+    cases.push_back({directory.Path("locked/new.txt"), 5});
+  }
+  for (const Case& test : cases) {
+    const FileFailure failure = AppendingFailure(test.name);
+    EXPECT_EQ(failure.status, test.status) << test.name << ": " << failure.explanation;
+    EXPECT_EQ(failure.explanation.empty(), test.status == 0) << test.name;
+    // The save itself stops with the same number.
+    if (test.status != 0 && !test.name.empty()) {
+      ProgramExit stop = ExitOf([&] {
+        TextFile file;
+        OpenForAppending(file, test.name, WhenMissing::Create);
+      });
+      EXPECT_EQ(stop.code, test.status) << test.name << ": " << stop.explanation;
+    }
+  }
   EXPECT_FALSE(directory.Exists("absent.txt"));
+  EXPECT_FALSE(directory.Exists("new-target.txt"));
   EXPECT_EQ(directory.Read("there.txt"), "x");
+  if (::geteuid() != 0) std::filesystem::permissions(directory.Path("locked"), std::filesystem::perms::owner_all);
+}
+
+// After the "Runtime error" line, one line in words names the file and the reason.
+TEST(RuntimeErrorStop, SaysInWordsWhichFileFailedAndWhy) {
+  ScratchDirectory directory;
+  directory.Write("plain.txt", "");
+  struct Case {
+    std::function<void()> action;
+    std::string explanation;
+  };
+  const std::string missing = directory.Path("NODIR/X.DAT");
+  const std::vector<Case> cases = {
+      {[&] { TextFile f; OpenForAppending(f, missing, WhenMissing::Create); },
+       "varno: cannot create " + missing + ": No such file or directory"},
+      {[&] { TextFile f; CreateForWriting(f, missing); }, "varno: cannot create " + missing + ": No such file or directory"},
+      {[&] { TextFile f; OpenForReading(f, directory.Path("absent")); },
+       "varno: cannot open " + directory.Path("absent") + ": No such file or directory"},
+      {[&] { TextFile f; OpenForAppending(f, directory.Path("")); }, "varno: cannot append to " + directory.Path("") + ": Is a directory"},
+      {[&] { TextFile f; OpenForAppending(f, "/dev/null"); }, "varno: cannot append to /dev/null: it is not a regular file"},
+      {[&] { TextFile f; CreateForWriting(f, "/dev/full"); WriteField(f, "x"); },
+       "varno: cannot write to /dev/full: No space left on device"},
+      {[&] { TextFile f; OpenForReading(f, directory.Path("plain.txt")); WriteField(f, "x"); },
+       "varno: cannot write to " + directory.Path("plain.txt") + ": the file is not open for writing"},
+  };
+  for (const Case& test : cases) EXPECT_EQ(ExitOf(test.action).explanation, test.explanation);
+}
+
+// Names are kept in code page 437 and meet the file system in the locale's encoding.
+TEST(TextFileNames, GoToTheFileSystemInTheLocalesEncoding) {
+  const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  ScratchDirectory directory;
+  const std::string name = directory.Path("\x9a" "BER.DAT");  // 0x9A is Ü in code page 437
+  TextFile file;
+  OpenForAppending(file, name, WhenMissing::Create);
+  WriteField(file, "x");
+  CloseFile(file);
+  EXPECT_EQ(directory.Read("\xc3\x9c" "BER.DAT"), "x");  // Ü in UTF-8
+  EXPECT_TRUE(FileExists(name));
+  OpenForReading(file, name);
+  EXPECT_EQ(ReadFileLine(file).String(), "x");
+  CloseFile(file);
+  std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 }  // namespace

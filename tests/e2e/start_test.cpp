@@ -399,8 +399,37 @@ TEST_P(Crashes, RestoreTheTerminalAndStillDieOfTheirSignal) {
   EXPECT_TRUE(LeftUsable(terminal));
 }
 
-INSTANTIATE_TEST_SUITE_P(Caught, Crashes, ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+std::string SignalName(const ::testing::TestParamInfo<int>& info) {
+  const char* name = sigabbrev_np(info.param);
+  return name != nullptr ? std::string(name) : "Number" + std::to_string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Caught, Crashes, ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS),
+                         SignalName);
+// Every other signal whose default action ends a program.
+INSTANTIATE_TEST_SUITE_P(Ending, Crashes,
+                         ::testing::Values(SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
+                                           SIGPWR, SIGXCPU, SIGSTKFLT, SIGRTMIN, SIGRTMAX),
+                         SignalName);
+
+// A signal ignored when varno starts (as nohup leaves SIGHUP) stays ignored.
+TEST(Exit, ASignalIgnoredAtTheStartStaysIgnored) {
+  for (int number : {SIGHUP, SIGUSR1, SIGQUIT}) {
+    struct sigaction ignore {};
+    struct sigaction saved {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(number, &ignore, &saved);
+    PtyTerminal terminal;
+    sigaction(number, &saved, nullptr);
+    ASSERT_TRUE(ReachStimuliQuestion(terminal));
+    terminal.Signal(number);
+    terminal.Send("12");
+    EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Row(1).ends_with("?  12"); }))
+        << sigabbrev_np(number) << terminal.Dump();
+    terminal.Send("\x03");
+    EXPECT_TRUE(EndsWith(terminal, 255)) << sigabbrev_np(number);
+  }
+}
 
 struct UnusableCase {
   const char* name;

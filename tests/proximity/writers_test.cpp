@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "console/append_journal.hpp"
 #include "console/signals.hpp"
 #include "support/harness.hpp"
 #include "support/scratch_directory.hpp"
@@ -110,10 +112,11 @@ TEST(SaveProximity, AppendsBehindWhatTheDataSetHolds) {
   const std::vector<Case> cases = {
       {"a block of an earlier run", earlier, earlier},
       {"an end-of-file mark", earlier + "\x1a", earlier},
-      {"an end-of-file mark with text behind it", earlier + "\x1a" "rest\r\n", earlier},
+      {"end-of-file marks and line ends", earlier + "\x1a\r\n\x1a", earlier},
       {"a mark before the last 128 bytes", earlier + "\x1a" + longBlock, earlier + "\x1a" + longBlock},
       {"a last line without its line end", "7 2\r\n0", "7 2\r\n0\r\n"},
       {"a last line ended by a lone line feed", "7 2\n", "7 2\n"},
+      {"a last line ended by a lone carriage return", "7 2\r\n0\r", "7 2\r\n0\r\n"},
       {"an end-of-file mark right after a line without end", "7 2\r\n0\x1a", "7 2\r\n0\r\n"},
       {"an empty file", "", ""},
   };
@@ -264,8 +267,10 @@ TEST(SaveProximity, FailuresToOpenStopWithTheirNumbers) {
   const std::vector<Case> cases = {
       {directory.Path("missing/VARNO.DAT"), 3},
       {directory.Path(""), 5},  // a directory
-      {"/dev/full", 101},
+      {"/dev/full", 5},  // not a regular file
+      {directory.Path("fifo"), 5},
   };
+  ASSERT_EQ(::mkfifo(directory.Path("fifo").c_str(), 0666), 0);
   for (const Case& test : cases) {
     Harness harness;
     SetSubject(harness.state, test.name, "12", 2, UnrankedExample);
@@ -287,7 +292,11 @@ TEST(CheckDataSetWritable, StopsWithTheSavesErrorAndChangesNothing) {
       {directory.Path("missing/VARNO.DAT"), 3},
       {directory.Path("VARNO.DAT/X.DAT"), 3},
       {directory.Path(""), 5},
+      {directory.Path("fifo"), 5},
+      {directory.Path("into-missing"), 3},  // a link into a missing folder
   };
+  ASSERT_EQ(::mkfifo(directory.Path("fifo").c_str(), 0666), 0);
+  ASSERT_EQ(::symlink("missing/X.DAT", directory.Path("into-missing").c_str()), 0);
   for (const Case& test : cases) {
     Harness harness;
     harness.state.OutputName = test.name;
@@ -301,6 +310,25 @@ TEST(CheckDataSetWritable, StopsWithTheSavesErrorAndChangesNothing) {
   }
   EXPECT_FALSE(directory.Exists("NEW.DAT"));
   EXPECT_EQ(directory.Read("VARNO.DAT"), "7 2\r\n0");
+}
+
+// A save that a crash cut short is settled before the first subject, and the user is
+// told how; the data set holds only whole blocks afterwards.
+TEST(CheckDataSetWritable, SettlesASaveThatACrashCutShort) {
+  ScratchDirectory directory;
+  Harness harness;
+  SetSubject(harness.state, directory.Path("VARNO.DAT"), "12", 2, UnrankedExample);
+  SaveUnrankedProximity(harness.context);
+  const std::string saved = directory.Read("VARNO.DAT");
+  // The state a crash leaves in the middle of the next save: its journal, half its block.
+  AppendRecord record{static_cast<long long>(saved.size()), static_cast<long long>(saved.size()), "", "12 2"};
+  directory.Write("VARNO.DAT.journal", JournalText(record));
+  directory.Write("VARNO.DAT", saved + UnrankedBlock.substr(0, 9));
+  EXPECT_EQ(CheckDataSetWritable(harness.context),
+            "An interrupted save to " + directory.Path("VARNO.DAT") + " was undone: the block \"12 2\" was not saved.");
+  EXPECT_EQ(directory.Read("VARNO.DAT"), saved);
+  EXPECT_FALSE(directory.Exists("VARNO.DAT.journal"));
+  EXPECT_EQ(CheckDataSetWritable(harness.context), "") << "nothing left to settle";
 }
 
 }  // namespace

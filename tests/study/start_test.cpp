@@ -71,6 +71,20 @@ TEST(MainRoutine, AnArgumentNamesTheDefaultsFileAndSkipsTheQuestion) {
   }
 }
 
+// The note about a save a crash cut short stands on a screen of its own, wrapped at
+// word ends within columns 5 to 76, until Enter.
+TEST(InterruptedSave, IsToldOnAScreenOfItsOwnUntilEnter) {
+  Harness h;
+  const std::string note = "An interrupted save to A-RATHER-LONG-NAME-FOR-A-DATA-SET.DAT was undone: the block "
+                           "\"subject with a long id 3\" was not saved.";
+  EXPECT_EQ(ExitOf([&] { ShowInterruptedSave(h.console, note); }).code, ExitEndOfInput) << "it waits for Enter";
+  EXPECT_EQ(h.Row(8), "    An interrupted save to A-RATHER-LONG-NAME-FOR-A-DATA-SET.DAT was undone:");
+  EXPECT_EQ(h.Row(9), "    the block \"subject with a long id 3\" was not saved.");
+  EXPECT_EQ(h.Row(23), "    Press <enter> to continue.");
+  h.Type("\r");
+  EXPECT_EQ(ExitOf([&] { ShowInterruptedSave(h.console, note); }).code, -1) << "Enter goes on";
+}
+
 TEST(FirstArgument, SplitsAtBytesUpTo32WithoutQuoting) {
   struct Case {
     std::string tail;

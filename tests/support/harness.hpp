@@ -26,7 +26,7 @@ ProgramExit ExitOf(Action action) {
   } catch (const ProgramExit& exit) {
     return exit;
   }
-  return ProgramExit{-1, "", false};
+  return ProgramExit{-1, {}, false, {}, 0};
 }
 
 struct Harness {
