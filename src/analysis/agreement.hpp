@@ -21,6 +21,8 @@
 
 namespace analysis {
 
+// Piles, unplaced stimuli and the two sort flags describe the whole sort; the
+// correlations use the stimuli kept for the analysis.
 struct SubjectAgreement {
   int piles = 0;
   int unplaced = 0;

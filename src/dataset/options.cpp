@@ -33,7 +33,7 @@ const char* const DataHelpText =
 
 namespace {
 
-const std::vector<std::string> Commands = {"check", "export", "aggregate"};
+const std::vector<std::string> Commands = {"check", "export", "aggregate", "analyse", "analyze"};
 const std::vector<std::string> Formats = {"long", "matrices", "dl"};
 const std::vector<std::string> Measures = {"count", "proportion", "dissimilarity"};
 
@@ -47,12 +47,22 @@ std::string Choices(const std::vector<std::string>& choices) {
   return text;
 }
 
+// A whole decimal number from `minimum` up, or UsageError(complaint).
+template <typename Number>
+Number WholeNumber(const std::string& text, Number minimum, const std::string& complaint) {
+  Number value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < minimum) throw UsageError(complaint);
+  return value;
+}
+
 }  // namespace
 
 DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   DataOptions options;
   bool onlyInputs = false;
   bool topGiven = false;
+  bool analysisGiven = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
     std::string name = argument;
@@ -74,7 +84,7 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
     if (onlyInputs || argument == "-" || argument.empty() || argument[0] != '-') {
       if (options.command.empty() && !onlyInputs) {
         if (!OneOf(argument, Commands)) throw UsageError("unknown command \"" + argument + "\"");
-        options.command = argument;
+        options.command = argument == "analyze" ? "analyse" : argument;
       } else {
         options.inputs.push_back(argument);
       }
@@ -91,12 +101,23 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
       options.measure = takeValue();
       if (!OneOf(options.measure, Measures)) throw UsageError("--measure takes " + Choices(Measures));
     } else if (name == "--top") {
-      std::string count = takeValue();
-      auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), options.top);
-      if (error != std::errc() || end != count.data() + count.size() || options.top < 1) {
-        throw UsageError("--top takes a whole number of pairs, 1 or more");
-      }
+      options.top = WholeNumber(takeValue(), 1, "--top takes a whole number of pairs, 1 or more");
       topGiven = true;
+    } else if (name == "--dimensions") {
+      options.dimensions = WholeNumber(takeValue(), 1, "--dimensions takes a whole number of axes, 1 or more");
+      analysisGiven = true;
+    } else if (name == "--clusters") {
+      options.clusters = WholeNumber(takeValue(), 1, "--clusters takes a whole number of groups, 1 or more");
+      analysisGiven = true;
+    } else if (name == "--bootstrap") {
+      options.bootstrap = WholeNumber(takeValue(), 0, "--bootstrap takes a whole number of resamples, 0 or more");
+      analysisGiven = true;
+    } else if (name == "--seed") {
+      options.seed = WholeNumber(takeValue(), std::uint64_t{0}, "--seed takes a whole number, 0 or more");
+      analysisGiven = true;
+    } else if (name == "--leave-out-stimuli-without-data") {
+      options.leaveOutStimuliWithoutData = true;
+      analysisGiven = true;
     } else if (name == "-o" || name == "--output") {
       options.output = takeValue();
       if (options.output.empty()) throw UsageError("-o needs a name");
@@ -113,6 +134,9 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   if (!options.format.empty() && command != "export") throw UsageError("--format belongs to export");
   if ((!options.measure.empty() || topGiven) && command != "aggregate") {
     throw UsageError("--measure and --top belong to aggregate");
+  }
+  if (analysisGiven && command != "analyse") {
+    throw UsageError("--dimensions, --clusters, --bootstrap, --seed and --leave-out-stimuli-without-data belong to analyse");
   }
   if (command == "check" && (options.skipBad || !options.output.empty())) {
     throw UsageError("check takes no -o or --skip-bad");
