@@ -11,6 +11,7 @@
 #include "dataset/output_file.hpp"
 #include "dataset/progress_bar.hpp"
 #include "dataset/same_size.hpp"
+#include "dataset/study_analysis.hpp"
 
 namespace dataset {
 
@@ -73,17 +74,7 @@ void AppendOptional(std::string& line, const std::optional<double>& value) {
   }
 }
 
-struct Results {
-  std::vector<SubjectSort> sorts;
-  std::vector<int> kept;
-  analysis::Scaling scaling;
-  analysis::Tree tree;
-  std::optional<double> copheneticCorrelation;
-  std::vector<std::vector<int>> members;  // of each merge row
-  analysis::Bootstrap bootstrap;
-  std::vector<int> groups;  // with --clusters: CutTree(tree, K)
-  analysis::Agreement agreement;
-};
+using Results = StudyAnalysis;
 
 std::string CoordinatesFile(const Results& results) {
   std::string text = "stimulus";
@@ -316,8 +307,7 @@ bool DecideStimuli(const analysis::CoSorting& counts, const DataOptions& options
 
 }  // namespace
 
-int RunAnalyse(const DataOptions& options, DataStreams& streams) {
-  Results results;
+int AnalyseStudy(const DataOptions& options, DataStreams& streams, StudyAnalysis& results) {
   if (!UseSameSizeBlocks(options.inputs, streams.in, streams.err, options.skipBad,
                          [&](const Block& block) { results.sorts.push_back(SortOfBlock(block)); })) {
     return 1;
@@ -360,7 +350,12 @@ int RunAnalyse(const DataOptions& options, DataStreams& streams) {
     }
   }
   results.agreement = analysis::SubjectsAgreement(results.sorts, results.kept);
+  return 0;
+}
 
+int RunAnalyse(const DataOptions& options, DataStreams& streams) {
+  Results results;
+  if (int status = AnalyseStudy(options, streams, results); status != 0) return status;
   if (options.output.empty()) {
     WriteSummary(streams.out, results, options);
     streams.out.flush();

@@ -23,6 +23,15 @@ const char* const DataHelpText =
     "                         placed both (proportion), or 1 - proportion; a CSV\n"
     "                         matrix, NA where nobody placed both. --top K also lists\n"
     "                         the K pairs sorted together most and least often.\n"
+    "  plot --kind map|dendrogram|heatmap -o FILE.svg|FILE.pdf|FILE.png\n"
+    "       [--width W] [--height H] [--clusters K] [--bootstrap B] [--seed S]\n"
+    "                         a picture of the analysis, in the format the file's\n"
+    "                         extension names: the MDS map, the dendrogram with each\n"
+    "                         merge's bootstrap support (B resamples, 1000 unless\n"
+    "                         given, 0 for none), or the heat map of the proportions in\n"
+    "                         the dendrogram's leaf order; the K clusters coloured.\n"
+    "                         W and H in pixels (points for PDF); by default the page\n"
+    "                         grows with the stimuli so that every name is readable.\n"
     "\n"
     "Options:\n"
     "  -o, --output PATH  write the result to PATH (a directory for matrices); the\n"
@@ -33,7 +42,8 @@ const char* const DataHelpText =
 
 namespace {
 
-const std::vector<std::string> Commands = {"check", "export", "aggregate", "analyse", "analyze"};
+const std::vector<std::string> Commands = {"check", "export", "aggregate", "analyse", "analyze", "plot"};
+const std::vector<std::string> PictureKinds = {"map", "dendrogram", "heatmap"};
 const std::vector<std::string> Formats = {"long", "matrices", "dl"};
 const std::vector<std::string> Measures = {"count", "proportion", "dissimilarity"};
 
@@ -63,6 +73,7 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   bool onlyInputs = false;
   bool topGiven = false;
   bool analysisGiven = false;
+  bool pictureGiven = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
     std::string name = argument;
@@ -118,6 +129,15 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
     } else if (name == "--leave-out-stimuli-without-data") {
       options.leaveOutStimuliWithoutData = true;
       analysisGiven = true;
+    } else if (name == "--kind") {
+      options.kind = takeValue();
+      if (!OneOf(options.kind, PictureKinds)) throw UsageError("--kind takes " + Choices(PictureKinds));
+    } else if (name == "--width") {
+      options.width = WholeNumber(takeValue(), 1, "--width takes a whole number, 1 or more");
+      pictureGiven = true;
+    } else if (name == "--height") {
+      options.height = WholeNumber(takeValue(), 1, "--height takes a whole number, 1 or more");
+      pictureGiven = true;
     } else if (name == "-o" || name == "--output") {
       options.output = takeValue();
       if (options.output.empty()) throw UsageError("-o needs a name");
@@ -135,7 +155,11 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   if ((!options.measure.empty() || topGiven) && command != "aggregate") {
     throw UsageError("--measure and --top belong to aggregate");
   }
-  if (analysisGiven && command != "analyse") {
+  if ((!options.kind.empty() || pictureGiven) && command != "plot") throw UsageError("--kind, --width and --height belong to plot");
+  if (command == "plot" && options.kind.empty()) throw UsageError("plot needs --kind " + Choices(PictureKinds));
+  if (command == "plot" && options.output.empty()) throw UsageError("plot needs -o FILE.svg, FILE.pdf or FILE.png");
+  if (command == "plot" && options.dimensions != 2) throw UsageError("plot draws the first 2 dimensions; --dimensions belongs to analyse");
+  if (analysisGiven && command != "analyse" && command != "plot") {
     throw UsageError("--dimensions, --clusters, --bootstrap, --seed and --leave-out-stimuli-without-data belong to analyse");
   }
   if (command == "check" && (options.skipBad || !options.output.empty())) {

@@ -9,7 +9,7 @@
 namespace dataset {
 
 struct DataOptions {
-  std::string command;  // check, export, aggregate or analyse; empty with --help or --version alone
+  std::string command;  // check, export, aggregate, analyse or plot; empty with --help or --version alone
   std::string format;   // export: long, matrices or dl
   std::string measure;  // aggregate: count, proportion or dissimilarity
   int top = 0;          // aggregate: pairs to list each way, 0 for none
@@ -18,6 +18,9 @@ struct DataOptions {
   int bootstrap = 1000; // analyse: resamples, 0 for none
   std::uint64_t seed = 1;
   bool leaveOutStimuliWithoutData = false;  // analyse: drop the stimuli of pairs nobody placed
+  std::string kind;     // plot: map, dendrogram or heatmap
+  int width = 0;        // plot: the page's size, 0 for the size that suits the stimuli
+  int height = 0;
   std::string output;   // -o: a file, or the directory of the matrices; empty for standard output
   bool skipBad = false;
   bool help = false;

@@ -18,6 +18,7 @@ int RunDataProgram(const std::vector<std::string>& arguments, DataStreams& strea
     if (options.command == "check") return RunCheck(options, streams);
     if (options.command == "export") return RunExport(options, streams);
     if (options.command == "analyse") return RunAnalyse(options, streams);
+    if (options.command == "plot") return RunPlot(options, streams);
     return RunAggregate(options, streams);
   } catch (const UsageError& error) {
     streams.err << "varno-data: " << error.what() << "\nTry varno-data --help.\n";

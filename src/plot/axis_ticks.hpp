@@ -12,7 +12,8 @@ struct AxisTicks {
   double step = 0;
 };
 
-// About `wanted` round ticks inside [low, high]; a range of zero width gets one tick.
+// Round ticks inside [low, high] at the smallest step of 1, 2 or 5 times a power of ten
+// that is at least (high - low) / wanted; a range of zero width gets one tick.
 AxisTicks RoundTicks(double low, double high, int wanted);
 
 // A tick's text with as many decimals as the step needs ("0.25", "-1", "100").

@@ -180,6 +180,15 @@ void Canvas::UseColour(Colour colour, double alpha) {
 }
 
 void Canvas::Line(Point from, Point to, Colour colour, double width) {
+  if (format_ == PictureFormat::Png) {
+    // On pixels, a level or upright line of whole width sits on whole pixels, so that
+    // lines of one width look alike instead of blurred by where they fall.
+    width = std::max(1.0, std::round(width));
+    double offset = static_cast<int>(width) % 2 == 1 ? 0.5 : 0.0;
+    auto snap = [offset](double value) { return std::floor(value) + offset; };
+    if (from.y == to.y) from.y = to.y = snap(from.y);
+    if (from.x == to.x) from.x = to.x = snap(from.x);
+  }
   UseColour(colour);
   cairo_set_line_width(context_, width);
   cairo_move_to(context_, from.x, from.y);

@@ -60,20 +60,14 @@ void DrawDendrogram(const TreeInput& tree, PictureFormat format, PageSize size, 
   Canvas canvas(format, size, out);
   const double width = size.width;
   const double height = size.height;
-  const double side = 14;
+  const double side = PageSide;
   const std::size_t count = tree.names.size();
   const bool withSupport = !tree.supports.empty();
 
-  TextStyle title{.size = 13, .bold = true, .vertical = Align::Start};
-  canvas.DrawText("Average-linkage clustering of 1 \u2212 proportion sorted together", {side, 10}, title);
-  TextStyle note{.size = 10.5, .colour = QuietInk, .vertical = Align::Start};
-  double top = 30;
-  if (withSupport) {
-    canvas.DrawText("At each merge: the % of " + std::to_string(tree.resamples) +
-                        " bootstrap resamples of the subjects that hold its cluster",
-                    {side, top}, note);
-    top += 16;
-  }
+  std::string note = withSupport ? "At each merge: the % of " + std::to_string(tree.resamples) +
+                                       " bootstrap resamples of the subjects that hold its cluster"
+                                 : "";
+  double top = DrawHeading(canvas, "Average-linkage clustering of 1 \u2212 proportion sorted together", note);
   top += DrawClusterKey(canvas, tree.clusters, {side, top}, width - side) + 30;
   const double bottom = height - 46;
 

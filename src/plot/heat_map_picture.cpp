@@ -78,14 +78,11 @@ void DrawHeatMap(const HeatMapInput& heatMap, PictureFormat format, PageSize siz
   Canvas canvas(format, size, out);
   const double width = size.width;
   const double height = size.height;
-  const double side = 14;
+  const double side = PageSide;
   const std::size_t count = heatMap.names.size();
 
-  TextStyle title{.size = 13, .bold = true, .vertical = Align::Start};
-  canvas.DrawText("Proportion of subjects who sorted each pair together", {side, 10}, title);
-  TextStyle note{.size = 10.5, .colour = QuietInk, .vertical = Align::Start};
-  canvas.DrawText("Rows and columns in the dendrogram's leaf order; the clusters outlined", {side, 30}, note);
-  const double top = 52;
+  const double top = DrawHeading(canvas, "Proportion of subjects who sorted each pair together",
+                                 "Rows and columns in the dendrogram's leaf order; the clusters outlined") + 6;
 
   // The names' size sets the room they need, which sets the cells' size: twice round
   // settles it.

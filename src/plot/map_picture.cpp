@@ -18,6 +18,8 @@ namespace {
 constexpr double PointRadius = 3.5;
 constexpr double NameSize = 10.5;
 constexpr double TickSize = 10;
+// Space kept round each name, so that two names side by side never read as one.
+constexpr double NamePadding = 2;
 // The share of the frame left free around the outermost points, for their names.
 constexpr double FrameMargin = 0.07;
 
@@ -111,16 +113,8 @@ int DrawMap(const MapInput& map, PictureFormat format, PageSize size, std::ostre
   Canvas canvas(format, size, out);
   const double width = size.width;
   const double height = size.height;
-  const double side = 14;
-
-  TextStyle title{.size = 13, .bold = true, .vertical = Align::Start};
-  canvas.DrawText("Classical MDS of 1 \u2212 proportion sorted together", {side, 10}, title);
-  TextStyle note{.size = 10.5, .colour = QuietInk, .vertical = Align::Start};
-  double top = 30;
-  if (std::string fit = FitText(map); !fit.empty()) {
-    canvas.DrawText(fit, {side, top}, note);
-    top += 16;
-  }
+  const double side = PageSide;
+  double top = DrawHeading(canvas, "Classical MDS of 1 \u2212 proportion sorted together", FitText(map));
   top += DrawClusterKey(canvas, map.clusters, {side, top}, width - side) + 8;
 
   Box frame{62, top, width - 62 - side, height - top - 52};
@@ -140,7 +134,8 @@ int DrawMap(const MapInput& map, PictureFormat format, PageSize size, std::ostre
   TextStyle name{.size = NameSize};
   for (std::size_t stimulus = 0; stimulus < map.names.size(); ++stimulus) {
     problem.points.push_back(scale.ToPage(map.coordinates[stimulus]));
-    problem.labels.push_back(canvas.Measure(map.names[stimulus], name));
+    LabelSize extent = canvas.Measure(map.names[stimulus], name);
+    problem.labels.push_back({extent.width + 2 * NamePadding, extent.height + NamePadding});
   }
   LabelLayout layout = PlaceLabels(problem);
 
@@ -163,7 +158,7 @@ int DrawMap(const MapInput& map, PictureFormat format, PageSize size, std::ostre
   }
   for (std::size_t stimulus = 0; stimulus < layout.labels.size(); ++stimulus) {
     const Box& box = layout.labels[stimulus].box;
-    canvas.DrawName(map.names[stimulus], {box.left, box.top}, name);
+    canvas.DrawName(map.names[stimulus], {box.left + NamePadding, box.top + NamePadding / 2}, name);
   }
   cairo_restore(context);
   canvas.Finish();

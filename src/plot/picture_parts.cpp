@@ -38,6 +38,13 @@ void DrawMarker(Canvas& canvas, Point at, double radius, int cluster) {
   cairo_stroke(context);
 }
 
+double DrawHeading(Canvas& canvas, const std::string& title, const std::string& note) {
+  canvas.DrawText(title, {PageSide, 10}, TextStyle{.size = 13, .bold = true, .vertical = Align::Start});
+  if (note.empty()) return 30;
+  canvas.DrawText(note, {PageSide, 30}, TextStyle{.size = 10.5, .colour = QuietInk, .vertical = Align::Start});
+  return 46;
+}
+
 int ClusterCount(const std::vector<int>& clusters) {
   return clusters.empty() ? 0 : std::max(0, *std::max_element(clusters.begin(), clusters.end()));
 }

@@ -8,6 +8,13 @@
 
 namespace plot {
 
+// The margin at the page's left and right.
+constexpr double PageSide = 14;
+
+// The picture's title and, when not empty, a note under it, at the top left; returns
+// where the next line may start.
+double DrawHeading(Canvas& canvas, const std::string& title, const std::string& note);
+
 // The marker of a cluster (see MarkerShapeOf) centred on `at`, with a thin dark edge.
 void DrawMarker(Canvas& canvas, Point at, double radius, int cluster);
 

@@ -1,0 +1,35 @@
+// A study analysed as varno-data's analyse and plot commands need it: the sorts read
+// from the blocks, the stimuli kept, the scaling, the tree, its bootstrap support, the
+// groups of --clusters and the subjects' agreement.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "analysis/agreement.hpp"
+#include "analysis/bootstrap.hpp"
+#include "analysis/clustering.hpp"
+#include "analysis/co_sorting.hpp"
+#include "analysis/scaling.hpp"
+#include "dataset/commands.hpp"
+
+namespace dataset {
+
+struct StudyAnalysis {
+  std::vector<analysis::SubjectSort> sorts;
+  std::vector<int> kept;
+  analysis::Scaling scaling;
+  analysis::Tree tree;
+  std::optional<double> copheneticCorrelation;
+  std::vector<std::vector<int>> members;  // of each merge row
+  analysis::Bootstrap bootstrap;
+  std::vector<int> groups;  // with --clusters: CutTree(tree, K)
+  analysis::Agreement agreement;
+};
+
+// Reads the inputs and analyses them as the options say (--dimensions, --clusters,
+// --bootstrap, --seed, --leave-out-stimuli-without-data). 0 when done; 1 when the data
+// set does not allow it, with the reason reported on standard error. Throws InputError.
+int AnalyseStudy(const DataOptions& options, DataStreams& streams, StudyAnalysis& results);
+
+}  // namespace dataset
