@@ -21,6 +21,18 @@ constexpr double ScaleSpace = 86;  // the colour scale with its ticks and titles
 // Proportions run from light (never together) to dark (always together).
 Colour ProportionColour(double proportion) { return Viridis(1 - proportion); }
 
+// The cell at `row` and `column`. Cells of a few units or more start and end on whole
+// units, so that neighbours meet edge to edge and no seam of paper shows between them.
+Box CellBox(double left, double top, double cell, std::size_t row, std::size_t column) {
+  auto edge = [cell](double origin, std::size_t index) {
+    double at = origin + cell * static_cast<double>(index);
+    return cell >= 3 ? std::round(at) : at;
+  };
+  double x = edge(left, column);
+  double y = edge(top, row);
+  return {x, y, edge(left, column + 1) - x, edge(top, row + 1) - y};
+}
+
 void CheckHeatMap(const HeatMapInput& heatMap) {
   std::size_t count = heatMap.names.size();
   if (heatMap.proportions.size() != count * count || heatMap.order.size() != count ||
@@ -108,13 +120,12 @@ void DrawHeatMap(const HeatMapInput& heatMap, PictureFormat format, PageSize siz
       std::size_t i = static_cast<std::size_t>(heatMap.order[row] - 1);
       std::size_t j = static_cast<std::size_t>(heatMap.order[column] - 1);
       double proportion = heatMap.proportions[i * count + j];
-      Box box{left + cell * static_cast<double>(column), matrixTop + cell * static_cast<double>(row), cell, cell};
+      Box box = CellBox(left, matrixTop, cell, row, column);
       if (std::isnan(proportion)) {
         DrawNoDataCell(canvas, box);
         continue;
       }
-      // A hair wider, so that no seam of paper shows between neighbouring cells.
-      cairo_rectangle(context, box.left, box.top, box.width + 0.25, box.height + 0.25);
+      cairo_rectangle(context, box.left, box.top, box.width, box.height);
       canvas.UseColour(ProportionColour(proportion));
       cairo_fill(context);
     }
