@@ -89,6 +89,10 @@ Canvas::Canvas(PictureFormat format, PageSize size, std::ostream& out) : format_
   if (size.width < 1 || size.height < 1 || size.width > LargestPageSide || size.height > LargestPageSide) {
     throw PictureError("a picture's width and height must be 1 to " + std::to_string(LargestPageSide));
   }
+  if (format == PictureFormat::Png && static_cast<long long>(size.width) * size.height > LargestPngPixels) {
+    throw PictureError("a PNG picture of " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+                       " pixels is too large; draw it as SVG or PDF");
+  }
   switch (format) {
     case PictureFormat::Svg:
       surface_ = cairo_svg_surface_create_for_stream(AppendToString, &document_, size.width, size.height);

@@ -35,6 +35,10 @@ struct PageSize {
 // The largest side a page may have: cairo's limit for images.
 constexpr int LargestPageSide = 32000;
 
+// The most pixels a PNG page may have (400 MB of image in memory); larger pages are
+// for SVG or PDF.
+constexpr long long LargestPngPixels = 100'000'000;
+
 // A picture that cannot be drawn or written.
 class PictureError : public std::runtime_error {
  public:
@@ -54,7 +58,8 @@ struct TextStyle {
 
 class Canvas {
  public:
-  // A white page. Throws PictureError for a size outside 1..LargestPageSide.
+  // A white page. Throws PictureError for a side outside 1..LargestPageSide, or a PNG
+  // page of more than LargestPngPixels.
   Canvas(PictureFormat format, PageSize size, std::ostream& out);
   ~Canvas();
   Canvas(const Canvas&) = delete;

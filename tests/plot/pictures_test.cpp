@@ -183,6 +183,7 @@ TEST(Pictures, InputsThatDoNotHoldTogetherAreRefused) {
   EXPECT_THROW(plot::DrawMap(map, plot::PictureFormat::Png, {100, 100}, out), plot::PictureError);
   map.coordinates.back() = {2, 2};
   EXPECT_THROW(plot::DrawMap(map, plot::PictureFormat::Png, {0, 100}, out), plot::PictureError);
+  EXPECT_THROW(plot::DrawMap(map, plot::PictureFormat::Png, {20000, 20000}, out), plot::PictureError);
   plot::HeatMapInput heatMap;
   heatMap.names = Numbers(2);
   heatMap.order = {1, 1};
