@@ -13,7 +13,10 @@ const char* __asan_default_options() {
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
 // ncurses keeps a node of its colour-pair search tree (tsearch) after delscreen; the
-// leak is the library's and happens once per run.
-const char* __lsan_default_suppressions() { return "leak:tsearch\nleak:libncursesw.so\nleak:libtinfo.so\n"; }
+// leak is the library's and happens once per run. Fontconfig, which pango asks for the
+// pictures' fonts, keeps its font patterns for the process's life in the same way.
+const char* __lsan_default_suppressions() {
+  return "leak:tsearch\nleak:libncursesw.so\nleak:libtinfo.so\nleak:libfontconfig.so\n";
+}
 
 }  // extern "C"

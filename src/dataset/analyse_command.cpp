@@ -1,14 +1,17 @@
 #include <cstdio>
 #include <iostream>
-#include <optional>
 
-#include "analysis/study.hpp"
+#include "analysis/agreement.hpp"
+#include "analysis/bootstrap.hpp"
+#include "analysis/clustering.hpp"
+#include "analysis/scaling.hpp"
 #include "dataset/commands.hpp"
 #include "dataset/csv.hpp"
 #include "dataset/output_folder.hpp"
 #include "dataset/output_file.hpp"
 #include "dataset/progress_bar.hpp"
 #include "dataset/same_size.hpp"
+#include "dataset/study_analysis.hpp"
 
 namespace dataset {
 
@@ -37,7 +40,6 @@ SubjectSort SortOfBlock(const Block& block) {
   return sort;
 }
 
-// A figure for the summary, printf-formatted.
 std::string Number(double value, const char* format = "%.4g") {
   char text[40];
   std::snprintf(text, sizeof text, format, value);
@@ -64,15 +66,6 @@ std::string LeafStimuli(const std::vector<int>& leaves, const std::vector<int>& 
   return text;
 }
 
-// For the terminal: the first stimuli of a long list, and how many there are in all.
-std::string ShortLeafStimuli(const std::vector<int>& leaves, const std::vector<int>& kept) {
-  constexpr std::size_t Shown = 12;
-  if (leaves.size() <= Shown) return LeafStimuli(leaves, kept);
-  std::vector<int> first(leaves.begin(), leaves.begin() + Shown);
-  return LeafStimuli(first, kept) + " ... (" + std::to_string(leaves.size()) + " in all)";
-}
-
-// A figure for a CSV field, NA when it has none.
 void AppendOptional(std::string& line, const std::optional<double>& value) {
   if (value) {
     AppendNumber(line, *value);
@@ -81,12 +74,8 @@ void AppendOptional(std::string& line, const std::optional<double>& value) {
   }
 }
 
-// The study's analysis with the sorts it came from.
-struct Results : analysis::StudyAnalysis {
-  std::vector<SubjectSort> sorts;
-};
+using Results = StudyAnalysis;
 
-// The CSV files of -o DIR, one routine each, columns as the manual page lists them.
 std::string CoordinatesFile(const Results& results) {
   std::string text = "stimulus";
   for (int axis = 1; axis <= results.scaling.dimensions; ++axis) text += ",dimension" + std::to_string(axis);
@@ -225,8 +214,6 @@ std::string SubjectsWhere(const Results& results, Flag flagged) {
   return text.empty() ? "none" : text;
 }
 
-// The summary on the terminal: the fit, the last merges with their support, the groups,
-// the subjects set apart and the consensus.
 void WriteSummary(std::ostream& out, const Results& results, const DataOptions& options) {
   const auto& scaling = results.scaling;
   out << "subjects: " << results.sorts.size() << ", stimuli: " << results.kept.size() << '\n';
@@ -252,14 +239,14 @@ void WriteSummary(std::ostream& out, const Results& results, const DataOptions& 
   for (int row = rows - 1; row >= 0 && row >= rows - 8; --row) {
     out << "  " << Number(results.tree.height[static_cast<std::size_t>(row)], "%.3f");
     if (booted) out << ", " << Number(results.bootstrap.support[static_cast<std::size_t>(row)], "%.3f");
-    out << ": " << ShortLeafStimuli(results.members[static_cast<std::size_t>(row)], results.kept) << '\n';
+    out << ": " << LeafStimuli(results.members[static_cast<std::size_t>(row)], results.kept) << '\n';
   }
   if (options.clusters > 0) {
     out << options.clusters << " groups (" << (booted ? "Jaccard stability: " : "") << "stimuli):\n";
     for (int group = 1; group <= options.clusters; ++group) {
       out << "  " << group << ". ";
       if (booted) out << Number(results.bootstrap.jaccard[static_cast<std::size_t>(group - 1)], "%.3f") << ": ";
-      out << ShortLeafStimuli(GroupLeaves(results.groups, group), results.kept) << '\n';
+      out << LeafStimuli(GroupLeaves(results.groups, group), results.kept) << '\n';
     }
   }
   std::optional<double> lowest;
@@ -279,7 +266,6 @@ void WriteSummary(std::ostream& out, const Results& results, const DataOptions& 
       << ", ratio " << (consensus.ratio ? Number(*consensus.ratio, "%.2f") : std::string("NA")) << '\n';
 }
 
-// Every CSV file into the directory, then the directory into place.
 // The files an earlier analysis left in its folder, known by the header of its fit.csv.
 std::optional<std::vector<std::string>> FilesOfAnEarlierAnalysis(std::string_view fit) {
   if (fit.substr(0, fit.find('\n')) != "measure,value") return std::nullopt;
@@ -327,8 +313,7 @@ bool DecideStimuli(const analysis::CoSorting& counts, const DataOptions& options
 
 }  // namespace
 
-int RunAnalyse(const DataOptions& options, DataStreams& streams) {
-  Results results;
+int AnalyseStudy(const DataOptions& options, DataStreams& streams, StudyAnalysis& results) {
   if (!UseSameSizeBlocks(options.inputs, streams.in, streams.err, options.skipBad,
                          [&](const Block& block) { results.sorts.push_back(SortOfBlock(block)); })) {
     return 1;
@@ -352,11 +337,8 @@ int RunAnalyse(const DataOptions& options, DataStreams& streams) {
     return 1;
   }
 
-  // The directory is made first, so a name that cannot be used stops the command before
-  // the long work.
-  std::optional<OutputFolder> directory;
-  if (!options.output.empty()) directory.emplace(options.output, EarlierResult{"fit.csv", FilesOfAnEarlierAnalysis});
-  ProgressBar bar(streams.err, "bootstrap", ProgressBar::OnTerminal() && &streams.err == &std::cerr);
+  ProgressBar bar(streams.err, "bootstrap",
+                  options.bootstrap > 0 && ProgressBar::OnTerminal() && &streams.err == &std::cerr);
   try {
     static_cast<analysis::StudyAnalysis&>(results) = analysis::AnalyseStudy(
         results.sorts, results.kept, {options.dimensions, {options.bootstrap, options.seed, options.clusters}},
@@ -367,7 +349,16 @@ int RunAnalyse(const DataOptions& options, DataStreams& streams) {
     return 1;
   }
   bar.Finish();
+  return 0;
+}
 
+int RunAnalyse(const DataOptions& options, DataStreams& streams) {
+  // The folder is made first, so a name that cannot be used stops the command before
+  // the long work.
+  std::optional<OutputFolder> directory;
+  if (!options.output.empty()) directory.emplace(options.output, EarlierResult{"fit.csv", FilesOfAnEarlierAnalysis});
+  Results results;
+  if (int status = AnalyseStudy(options, streams, results); status != 0) return status;
   if (!directory) {
     WriteSummary(streams.out, results, options);
     streams.out.flush();

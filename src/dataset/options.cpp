@@ -59,6 +59,15 @@ const char* const DataHelpText =
     "                         A summary, or with -o DIR the CSV files of the manual.\n"
     "                         Pairs that nobody placed both of stop the command;\n"
     "                         --leave-out-stimuli-without-data drops their stimuli.\n"
+    "  plot --kind map|dendrogram|heatmap -o FILE.svg|FILE.pdf|FILE.png\n"
+    "       [--width W] [--height H] [--clusters K] [--bootstrap B] [--seed S]\n"
+    "                         a picture of the analysis, in the format the file's\n"
+    "                         extension names: the MDS map, the dendrogram with each\n"
+    "                         merge's bootstrap support (B resamples, 1000 unless\n"
+    "                         given, 0 for none), or the heat map of the proportions in\n"
+    "                         the dendrogram's leaf order; the K clusters coloured.\n"
+    "                         W and H in pixels (points for PDF); by default the page\n"
+    "                         grows with the stimuli so that every name is readable.\n"
     "\n"
     "Options:\n"
     "  -o, --output PATH  write the result to PATH (a directory for matrices and\n"
@@ -79,8 +88,9 @@ const char* const DataHelpText =
 namespace {
 
 const std::vector<std::string> Commands = {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge",
-                                           "analyse", "analyze"};
+                                           "analyse", "analyze", "plot"};
 const std::vector<std::string> ListingFormats = {"csv"};
+const std::vector<std::string> PictureKinds = {"map", "dendrogram", "heatmap"};
 const std::vector<std::string> Formats = {"long", "matrices", "dl"};
 const std::vector<std::string> Measures = {"count", "proportion", "dissimilarity"};
 
@@ -111,6 +121,7 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   bool topGiven = false;
   bool subjectGiven = false;
   bool analysisGiven = false;
+  bool pictureGiven = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
     std::string name = argument;
@@ -165,6 +176,15 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
     } else if (name == "--leave-out-stimuli-without-data") {
       options.leaveOutStimuliWithoutData = true;
       analysisGiven = true;
+    } else if (name == "--kind") {
+      options.kind = takeValue();
+      if (!OneOf(options.kind, PictureKinds)) throw UsageError("--kind takes " + Choices(PictureKinds));
+    } else if (name == "--width") {
+      options.width = WholeNumber(takeValue(), 1, "--width takes a whole number, 1 or more");
+      pictureGiven = true;
+    } else if (name == "--height") {
+      options.height = WholeNumber(takeValue(), 1, "--height takes a whole number, 1 or more");
+      pictureGiven = true;
     } else if (name == "-o" || name == "--output") {
       options.output = takeValue();
       if (options.output.empty()) throw UsageError("-o needs a name");
@@ -220,12 +240,13 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
     throw UsageError("--backup belongs to remove and replace");
   }
   if (options.allowDuplicateIds && command != "merge") throw UsageError("--allow-duplicate-ids belongs to merge");
-  if (options.skipBad && command != "check" && command != "export" && command != "aggregate" && command != "analyse") {
-    throw UsageError("--skip-bad belongs to export, aggregate and analyse");
+  if (options.skipBad && command != "check" && command != "export" && command != "aggregate" && command != "analyse" &&
+      command != "plot") {
+    throw UsageError("--skip-bad belongs to export, aggregate, analyse and plot");
   }
   if (!options.output.empty() && command != "check" && command != "export" && command != "aggregate" &&
-      command != "merge" && command != "analyse") {
-    throw UsageError("-o belongs to export, aggregate, merge and analyse");
+      command != "merge" && command != "analyse" && command != "plot") {
+    throw UsageError("-o belongs to export, aggregate, merge, analyse and plot");
   }
   if (command == "remove" && !subjectGiven) throw UsageError("remove needs --subject ID");
   if (command == "replace" && options.fixes.empty()) throw UsageError("replace needs --from FIXES");
@@ -233,7 +254,11 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   if ((!options.measure.empty() || topGiven) && command != "aggregate") {
     throw UsageError("--measure and --top belong to aggregate");
   }
-  if (analysisGiven && command != "analyse") {
+  if ((!options.kind.empty() || pictureGiven) && command != "plot") throw UsageError("--kind, --width and --height belong to plot");
+  if (command == "plot" && options.kind.empty()) throw UsageError("plot needs --kind " + Choices(PictureKinds));
+  if (command == "plot" && options.output.empty()) throw UsageError("plot needs -o FILE.svg, FILE.pdf or FILE.png");
+  if (command == "plot" && options.dimensions != 2) throw UsageError("plot draws the first 2 dimensions; --dimensions belongs to analyse");
+  if (analysisGiven && command != "analyse" && command != "plot") {
     throw UsageError("--dimensions, --clusters, --bootstrap, --seed and --leave-out-stimuli-without-data belong to analyse");
   }
   if (command == "check" && (options.skipBad || !options.output.empty())) {

@@ -9,8 +9,8 @@
 namespace dataset {
 
 struct DataOptions {
-  std::string command;  // check, export, aggregate, piles, compare, remove, replace, merge
-                        // or analyse; empty with --help or --version alone
+  std::string command;  // check, export, aggregate, piles, compare, remove, replace, merge,
+                        // analyse or plot; empty with --help or --version alone
   std::string format;   // export: long, matrices or dl; piles and compare: csv
   std::string measure;  // aggregate: count, proportion or dissimilarity
   int top = 0;          // aggregate: pairs to list each way, 0 for none
@@ -19,6 +19,9 @@ struct DataOptions {
   int bootstrap = 1000; // analyse: resamples, 0 for none
   std::uint64_t seed = 1;
   bool leaveOutStimuliWithoutData = false;  // analyse: drop the stimuli of pairs nobody placed
+  std::string kind;     // plot: map, dendrogram or heatmap
+  int width = 0;        // plot: the page's size, 0 for the size that suits the stimuli
+  int height = 0;
   std::string output;   // -o: a file, or the directory of the matrices; empty for standard output
   bool skipBad = false;
   bool strict = false;              // check: a repeated subject id is a problem too

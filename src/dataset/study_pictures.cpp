@@ -1,0 +1,69 @@
+#include "dataset/study_pictures.hpp"
+
+#include <cmath>
+
+namespace dataset {
+
+std::vector<std::string> KeptStimulusNames(const StudyAnalysis& study) {
+  std::vector<std::string> names;
+  for (int stimulus : study.kept) names.push_back(std::to_string(stimulus + 1));
+  return names;
+}
+
+plot::MapInput MapOfStudy(const StudyAnalysis& study) {
+  const analysis::Scaling& scaling = study.scaling;
+  plot::MapInput map;
+  map.names = KeptStimulusNames(study);
+  for (std::size_t s = 0; s < study.kept.size(); ++s) {
+    int stimulus = static_cast<int>(s);
+    double first = scaling.dimensions > 0 ? scaling.Coordinate(stimulus, 0) : 0.0;
+    double second = scaling.dimensions > 1 ? scaling.Coordinate(stimulus, 1) : 0.0;
+    map.coordinates.push_back({first, second});
+  }
+  map.clusters = study.groups;
+  map.fitAbsolute = scaling.fitAbsolute;
+  map.fitPositive = scaling.fitPositive;
+  double absoluteSum = 0;
+  for (double eigenvalue : scaling.eigenvalues) absoluteSum += std::abs(eigenvalue);
+  for (int axis = 0; axis < 2 && axis < scaling.dimensions; ++axis) {
+    if (absoluteSum > 0) map.dimensionShares[static_cast<std::size_t>(axis)] = scaling.eigenvalues[axis] / absoluteSum;
+  }
+  return map;
+}
+
+plot::TreeInput TreeOfStudy(const StudyAnalysis& study) {
+  plot::TreeInput tree;
+  tree.names = KeptStimulusNames(study);
+  tree.merges = study.tree.merge;
+  tree.heights = study.tree.height;
+  tree.order = study.tree.order;
+  if (study.bootstrap.resamples > 0) {
+    tree.supports = study.bootstrap.support;
+    tree.resamples = study.bootstrap.resamples;
+  }
+  tree.clusters = study.groups;
+  return tree;
+}
+
+plot::HeatMapInput HeatMapOfStudy(const StudyAnalysis& study) {
+  plot::HeatMapInput heatMap;
+  heatMap.names = KeptStimulusNames(study);
+  const std::size_t count = study.kept.size();
+  analysis::CoSorting counts(study.sorts.empty() ? 0 : static_cast<int>(study.sorts.front().pileOf.size()));
+  for (const auto& sort : study.sorts) counts.Add(sort, 1);
+  heatMap.proportions.assign(count * count, plot::NotKnown);
+  for (std::size_t row = 0; row < count; ++row) {
+    for (std::size_t column = 0; column < count; ++column) {
+      std::uint32_t placed = counts.Placed(study.kept[row], study.kept[column]);
+      if (placed > 0) {
+        heatMap.proportions[row * count + column] =
+            static_cast<double>(counts.Together(study.kept[row], study.kept[column])) / placed;
+      }
+    }
+  }
+  heatMap.order = study.tree.order;
+  heatMap.clusters = study.groups;
+  return heatMap;
+}
+
+}  // namespace dataset

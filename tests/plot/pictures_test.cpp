@@ -1,0 +1,269 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "plot/picture_study.hpp"
+#include "plot/axis_ticks.hpp"
+#include "plot/pictures.hpp"
+#include "plot/tree_layout.hpp"
+#include "support/data_program.hpp"
+#include "support/scratch_directory.hpp"
+
+namespace {
+
+std::vector<std::string> Numbers(int count) {
+  std::vector<std::string> names;
+  for (int stimulus = 1; stimulus <= count; ++stimulus) names.push_back(std::to_string(stimulus));
+  return names;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct PlotCase {
+  const char* kind;
+  const char* extension;
+  int stimuli;
+};
+
+class PlotCommand : public testing::TestWithParam<PlotCase> {};
+
+// Each picture in each format, from a data set through varno-data plot, opened by the
+// tools that read that format.
+TEST_P(PlotCommand, WritesAPictureThatStandardToolsOpen) {
+  const PlotCase& c = GetParam();
+  ScratchDirectory scratch;
+  scratch.Write("study.dat", GroupedStudy(c.stimuli, c.stimuli < 20 ? 3 : 12, 15, 5));
+  std::string picture = scratch.Path(std::string("picture.") + c.extension);
+  ProgramRun run = RunDataProgramWith({"plot", "--kind", c.kind, "--clusters", "3", "--bootstrap", "20", "-o", picture,
+                                       scratch.Path("study.dat")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  ToolRun file = RunTool("file -b '" + picture + "'");
+  std::string extension = c.extension;
+  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char x) { return std::tolower(x); });
+  if (extension == "svg") {
+    EXPECT_EQ(Sorted(SvgNames(picture)), Sorted(Numbers(c.stimuli))) << "every stimulus named once";
+  } else if (extension == "pdf") {
+    EXPECT_NE(file.out.find("PDF document"), std::string::npos) << file.out;
+    ToolRun render = RunTool("pdftoppm -png -r 10 -singlefile '" + picture + "' '" + scratch.Path("page") + "'");
+    EXPECT_EQ(render.status, 0) << render.out;
+    EXPECT_NE(RunTool("file -b '" + scratch.Path("page.png") + "'").out.find("PNG image data"), std::string::npos);
+  } else {
+    std::string kind = c.kind;
+    plot::PageSize size = plot::DefaultPageSize(kind == "map"          ? plot::PictureKind::Map
+                                                : kind == "dendrogram" ? plot::PictureKind::Dendrogram
+                                                                       : plot::PictureKind::HeatMap,
+                                                static_cast<std::size_t>(c.stimuli));
+    std::string expected = "PNG image data, " + std::to_string(size.width) + " x " + std::to_string(size.height);
+    EXPECT_NE(file.out.find(expected), std::string::npos) << file.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PlotCommand,
+                         testing::Values(PlotCase{"map", "svg", 10}, PlotCase{"map", "pdf", 10},
+                                         PlotCase{"map", "png", 10}, PlotCase{"dendrogram", "svg", 10},
+                                         PlotCase{"dendrogram", "PDF", 10}, PlotCase{"dendrogram", "png", 10},
+                                         PlotCase{"heatmap", "svg", 10}, PlotCase{"heatmap", "pdf", 10},
+                                         PlotCase{"heatmap", "png", 10}, PlotCase{"map", "svg", 225},
+                                         PlotCase{"dendrogram", "svg", 225}, PlotCase{"heatmap", "svg", 225}),
+                         [](const testing::TestParamInfo<PlotCase>& info) {
+                           return std::string(info.param.kind) + "_" + info.param.extension + "_" +
+                                  std::to_string(info.param.stimuli);
+                         });
+
+struct RefusalCase {
+  std::vector<std::string> arguments;
+  const char* says;
+};
+
+TEST(PlotCommand, RefusesWhatItCannotDrawAndWritesNothing) {
+  ScratchDirectory scratch;
+  scratch.Write("study.dat", GroupedStudy(6, 2, 4, 1));
+  std::string data = scratch.Path("study.dat");
+  std::string svg = scratch.Path("out.svg");
+  const RefusalCase cases[] = {
+      {{"plot", "-o", svg, data}, "plot needs --kind map|dendrogram|heatmap"},
+      {{"plot", "--kind", "map", data}, "plot needs -o"},
+      {{"plot", "--kind", "tree", "-o", svg, data}, "--kind takes map|dendrogram|heatmap"},
+      {{"plot", "--kind", "map", "-o", scratch.Path("out.txt"), data}, "names none of them"},
+      {{"plot", "--kind", "map", "--width", "0", "-o", svg, data}, "--width takes a whole number"},
+      {{"plot", "--kind", "map", "--height", "40000", "-o", svg, data}, "go up to 32000"},
+      {{"check", "--kind", "map", data}, "--kind, --width and --height belong to plot"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run = RunDataProgramWith(c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.says;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(svg));
+}
+
+// Names with the characters XML reserves, and a name of bytes that are not UTF-8.
+TEST(Pictures, SvgTextLayerKeepsAwkwardNamesIntact) {
+  plot::MapInput map;
+  map.names = {"a < b", "salt & pepper", "\"quoted\"", "caf\xC3\xA9", "plain"};
+  map.coordinates = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0.5, 0.5}};
+  ScratchDirectory scratch;
+  std::ostringstream out;
+  EXPECT_EQ(plot::DrawMap(map, plot::PictureFormat::Svg, {500, 500}, out), 0);
+  scratch.Write("map.svg", out.str());
+  EXPECT_EQ(Sorted(SvgNames(scratch.Path("map.svg"))), Sorted(map.names));
+
+  map.names[4] = "bad \xFF byte";
+  std::ostringstream again;
+  plot::DrawMap(map, plot::PictureFormat::Svg, {500, 500}, again);
+  scratch.Write("bad.svg", again.str());
+  EXPECT_EQ(SvgNames(scratch.Path("bad.svg")).size(), 5u);
+}
+
+// Pixels of a PNG picture in one colour (to within rounding).
+int PixelsOf(const std::string& png, plot::Colour colour) {
+  struct Reader {
+    const std::string* bytes;
+    std::size_t at = 0;
+  } reader{&png};
+  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(
+      [](void* closure, unsigned char* data, unsigned int length) {
+        auto* from = static_cast<Reader*>(closure);
+        if (from->at + length > from->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+        std::copy_n(from->bytes->data() + from->at, length, data);
+        from->at += length;
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &reader);
+  int count = 0;
+  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    int stride = cairo_image_surface_get_stride(image);
+    auto near = [](unsigned char byte, double value) { return std::abs(byte - value * 255) < 1.5; };
+    for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
+      for (int x = 0; x < cairo_image_surface_get_width(image); ++x) {
+        const unsigned char* pixel = data + y * stride + x * 4;  // B, G, R, unused on little-endian
+        if (near(pixel[2], colour.red) && near(pixel[1], colour.green) && near(pixel[0], colour.blue)) ++count;
+      }
+    }
+  }
+  cairo_surface_destroy(image);
+  return count;
+}
+
+TEST(Pictures, HeatMapMarksPairsWithoutDataApartFromEveryProportion) {
+  plot::HeatMapInput heatMap;
+  heatMap.names = Numbers(4);
+  heatMap.order = {4, 3, 2, 1};
+  heatMap.proportions = {1, 0.8, 0, 0.1, 0.8, 1, 0.2, 0, 0, 0.2, 1, 0.9, 0.1, 0, 0.9, 1};
+  std::ostringstream whole;
+  plot::DrawHeatMap(heatMap, plot::PictureFormat::Png, {500, 500}, whole);
+  heatMap.proportions[1] = heatMap.proportions[4] = plot::NotKnown;
+  std::ostringstream gaps;
+  plot::DrawHeatMap(heatMap, plot::PictureFormat::Png, {500, 500}, gaps);
+
+  // The same key in both; two cells of grey more where pairs have no data.
+  int keyOnly = PixelsOf(whole.str(), plot::NoDataFill);
+  EXPECT_GT(keyOnly, 0);
+  EXPECT_GT(PixelsOf(gaps.str(), plot::NoDataFill), keyOnly + 2 * 40 * 40);
+  // Proportion 1 (the diagonal) in the darkest colour of the ramp, 0 in the lightest.
+  EXPECT_GT(PixelsOf(whole.str(), plot::Viridis(0)), 4 * 40 * 40);
+  EXPECT_GT(PixelsOf(whole.str(), plot::Viridis(1)), 2 * 40 * 40);
+}
+
+TEST(Pictures, InputsThatDoNotHoldTogetherAreRefused) {
+  std::ostringstream out;
+  plot::MapInput map;
+  map.names = Numbers(3);
+  map.coordinates = {{0, 0}, {1, 1}};
+  EXPECT_THROW(plot::DrawMap(map, plot::PictureFormat::Png, {100, 100}, out), plot::PictureError);
+  map.coordinates.push_back({NAN, 0});
+  EXPECT_THROW(plot::DrawMap(map, plot::PictureFormat::Png, {100, 100}, out), plot::PictureError);
+  map.coordinates.back() = {2, 2};
+  EXPECT_THROW(plot::DrawMap(map, plot::PictureFormat::Png, {0, 100}, out), plot::PictureError);
+  EXPECT_THROW(plot::DrawMap(map, plot::PictureFormat::Png, {20000, 20000}, out), plot::PictureError);
+  plot::HeatMapInput heatMap;
+  heatMap.names = Numbers(2);
+  heatMap.order = {1, 1};
+  heatMap.proportions = {1, 0, 0, 1};
+  EXPECT_THROW(plot::DrawHeatMap(heatMap, plot::PictureFormat::Svg, {100, 100}, out), plot::PictureError);
+}
+
+plot::TreeInput FourLeaves() {
+  plot::TreeInput tree;
+  tree.names = Numbers(4);
+  tree.merges = {{-1, -2}, {-3, -4}, {1, 2}};
+  tree.heights = {0.1, 0.2, 0.7};
+  tree.order = {2, 1, 3, 4};
+  tree.clusters = {1, 1, 2, 2};
+  return tree;
+}
+
+TEST(TreeLayout, MergesStandMidwayBetweenTheirChildrenInTheirClusters) {
+  plot::TreeLayout layout = plot::LayOutTree(FourLeaves());
+  ASSERT_EQ(layout.merges.size(), 3u);
+  EXPECT_EQ(layout.leaves[0].position, 1);  // stimulus 1 is the second leaf
+  EXPECT_EQ(layout.leaves[1].position, 0);
+  EXPECT_EQ(layout.merges[0].position, 0.5);
+  EXPECT_EQ(layout.merges[1].position, 2.5);
+  EXPECT_EQ(layout.merges[2].position, 1.5);
+  EXPECT_EQ(layout.merges[2].height, 0.7);
+  EXPECT_EQ(layout.merges[0].cluster, 1);
+  EXPECT_EQ(layout.merges[1].cluster, 2);
+  EXPECT_EQ(layout.merges[2].cluster, 0) << "the root joins two clusters";
+}
+
+TEST(TreeLayout, TreesThatAreNotOneTreeAreRefused) {
+  struct Broken {
+    const char* what;
+    void (*spoil)(plot::TreeInput&);
+  };
+  const Broken cases[] = {
+      {"a leaf twice in the order", [](plot::TreeInput& tree) { tree.order[1] = 2; }},
+      {"a merge of a later merge", [](plot::TreeInput& tree) { tree.merges[0] = {-1, 2}; }},
+      {"a leaf joined twice", [](plot::TreeInput& tree) { tree.merges[1] = {-1, -4}; }},
+      {"a merge too few", [](plot::TreeInput& tree) { tree.merges.pop_back(); tree.heights.pop_back(); }},
+      {"a stimulus out of range", [](plot::TreeInput& tree) { tree.merges[0] = {-1, -5}; }},
+  };
+  for (const auto& c : cases) {
+    plot::TreeInput tree = FourLeaves();
+    c.spoil(tree);
+    EXPECT_THROW(plot::LayOutTree(tree), plot::PictureError) << c.what;
+  }
+}
+
+TEST(AxisTicks, RoundValuesCoverTheRange) {
+  struct Case {
+    double low, high;
+    int wanted;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {0, 1, 6, {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}},
+      {-0.37, 0.48, 8, {"-0.2", "0.0", "0.2", "0.4"}},  // a step of 0.1 would give 9
+      {-0.37, 0.48, 9, {"-0.3", "-0.2", "-0.1", "0.0", "0.1", "0.2", "0.3", "0.4"}},
+      {0, 0.97, 6, {"0.0", "0.2", "0.4", "0.6", "0.8"}},
+      {3, 3, 5, {"3"}},
+      {0, 250, 4, {"0", "100", "200"}},
+      {0.01, 0.049, 3, {"0.02", "0.04"}},
+      {0.01, 0.049, 4, {"0.01", "0.02", "0.03", "0.04"}},
+  };
+  for (const auto& c : cases) {
+    plot::AxisTicks ticks = plot::RoundTicks(c.low, c.high, c.wanted);
+    std::vector<std::string> texts;
+    for (double value : ticks.values) texts.push_back(plot::TickText(value, ticks.step));
+    EXPECT_EQ(texts, c.texts) << c.low << " to " << c.high;
+  }
+}
+
+TEST(PictureFormat, ComesFromTheExtension) {
+  EXPECT_EQ(plot::PictureFormatOf("a/map.svg"), plot::PictureFormat::Svg);
+  EXPECT_EQ(plot::PictureFormatOf("TREE.PDF"), plot::PictureFormat::Pdf);
+  EXPECT_EQ(plot::PictureFormatOf("x.y.png"), plot::PictureFormat::Png);
+  EXPECT_EQ(plot::PictureFormatOf("map.jpeg"), std::nullopt);
+  EXPECT_EQ(plot::PictureFormatOf("svg"), std::nullopt);
+}
+
+}  // namespace
