@@ -9,8 +9,8 @@
 
 #include "console/console.hpp"
 #include "console/text.hpp"
+#include "study_rules.hpp"
 
-inline constexpr std::string_view MissingMark = ".";
 inline constexpr std::uint8_t YesNoMode = 1;  // any other mode asks for T or F
 inline constexpr std::string_view PressEnterToContinue = "Press <enter> to continue.";
 

@@ -9,36 +9,29 @@ namespace {
 
 // The characters of one code in the data set, one to three of them, followed by
 // their count: four bytes that a row is built from with one store per code.
-struct CodeText {
+struct PackedCodeText {
   std::array<char, 4> characters{};
   std::uint8_t Length() const { return static_cast<std::uint8_t>(characters[3]); }
   std::string_view View() const { return {characters.data(), Length()}; }
 };
-using CodeTexts = std::array<CodeText, 256>;
+using CodeTexts = std::array<PackedCodeText, 256>;
 
-CodeText Written(std::string_view text) {
-  CodeText code;
+PackedCodeText Written(std::string_view text) {
+  PackedCodeText code;
   std::memcpy(code.characters.data(), text.data(), text.size());
   code.characters[3] = static_cast<char>(text.size());
   return code;
 }
 
-// The code-text rules of the two forms, as tables of every byte value.
-CodeTexts MakeCodeTexts(bool ranked) {
+// The code texts of one form (CodeText), as a table of every byte value.
+CodeTexts MakeCodeTexts(Form form) {
   CodeTexts texts;
-  for (int code = 0; code < 256; ++code) {
-    const std::string digits = std::to_string(code);
-    if (ranked) {
-      texts[code] = code == RankedMissingCode ? Written(" .") : Written(code <= 9 ? " " + digits : digits);
-    } else {
-      texts[code] = code == UnrankedMissingCode ? Written(".") : Written(digits);
-    }
-  }
+  for (int code = 0; code < 256; ++code) texts[code] = Written(CodeText(form, static_cast<std::uint8_t>(code)));
   return texts;
 }
 
-const CodeTexts RankedCodeTexts = MakeCodeTexts(true);
-const CodeTexts UnrankedCodeTexts = MakeCodeTexts(false);
+const CodeTexts RankedCodeTexts = MakeCodeTexts(Form::Ranked);
+const CodeTexts UnrankedCodeTexts = MakeCodeTexts(Form::Unranked);
 
 // The count shown while code j of row i is written.
 Text ProgressText(int i, int j) {
@@ -81,7 +74,7 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
       char* end = line.data();
       for (int j = 1; j <= count; ++j) {
         // Read once into a register: the store below could otherwise alias the table.
-        const CodeText code = codeTexts[codes[static_cast<std::size_t>(j)]];
+        const PackedCodeText code = codeTexts[codes[static_cast<std::size_t>(j)]];
         std::memcpy(end, code.characters.data(), code.characters.size());
         end += code.Length();
       }

@@ -13,10 +13,10 @@
 
 #include "context.hpp"
 
-// Ranked codes take two characters: " ." for RankedMissingCode, a blank and the digit
-// for 0 to 9, the digits for the others.
+// Each code as CodeText(Form::Ranked, code) gives it: two characters for every code the
+// ranked builder gives.
 void SaveRankedProximity(Context& context);
-// Unranked codes take one character: "." for UnrankedMissingCode, the digit otherwise.
+// Each code as CodeText(Form::Unranked, code) gives it: one character.
 void SaveUnrankedProximity(Context& context);
 
 // Stops the program with the run-time error the first save would give when the data

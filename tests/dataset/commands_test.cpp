@@ -150,7 +150,7 @@ TEST(ExportCommand, LongFormatCarriesEveryCodeOfTheSavedBlocks) {
     for (std::size_t i = 0; i < matrix.size(); ++i) {
       for (std::size_t j = 0; j < matrix.size(); ++j) {
         int code = matrix[i][j];
-        std::string text = code == sorting::UnrankedMissing || code == sorting::RankedMissing ? "NA" : std::to_string(code);
+        std::string text = code == UnrankedMissingCode || code == RankedMissingCode ? "NA" : std::to_string(code);
         EXPECT_EQ((parsed.codes[{block, static_cast<int>(i) + 1, static_cast<int>(j) + 1}]), text)
             << "block " << block << ", row " << i + 1 << ", column " << j + 1;
         ++cells;
