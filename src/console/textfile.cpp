@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/file_lock.hpp"
+
 namespace {
 
 constexpr unsigned char CarriageReturn = 13;
@@ -303,21 +305,23 @@ void CreateForWriting(TextFile& file, std::string_view name, const std::source_l
 void OpenForAppending(TextFile& file, std::string_view name, WhenMissing whenMissing,
                       const std::source_location& where) {
   bool creating = whenMissing == WhenMissing::Create;
-  file.Open(name, O_RDWR | (creating ? O_CREAT : 0), FileState::Writing, creating, where);
-  if (file.target_ != TextFile::Target::File) return;
-  int descriptor = file.descriptor_;
-
-  if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) file.Fail(IoStatus(errno), where);
-    // Another program holds the lock: show the screen as it stands while we wait.
-    if (file.console_ != nullptr) file.console_->Present();
-    // Wait in short steps, so that a break key typed meanwhile is seen.
-    while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK && errno != EINTR) file.Fail(IoStatus(errno), where);
-      const timespec step{0, 20'000'000L};
-      ::nanosleep(&step, nullptr);
+  int descriptor = -1;
+  for (;;) {
+    file.Open(name, O_RDWR | (creating ? O_CREAT : 0), FileState::Writing, creating, where);
+    if (file.target_ != TextFile::Target::File) return;
+    descriptor = file.descriptor_;
+    // Another program holds the lock: show the screen as it stands while we wait, and
+    // look for a break key typed meanwhile at each step.
+    bool presented = false;
+    int status = LockExclusive(descriptor, [&file, &presented] {
+      if (!presented && file.console_ != nullptr) file.console_->Present();
+      presented = true;
       file.Interrupted();
-    }
+    });
+    if (status != 0) file.Fail(IoStatus(status), where);
+    // A correction put a new file in its place while we waited: append to that one.
+    if (StillNamed(descriptor, SystemName(name).bytes)) break;
+    file.Release();
   }
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) file.Fail(IoStatus(errno), where);

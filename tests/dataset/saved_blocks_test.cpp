@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "console/prompts.hpp"
 #include "proximity/matrices.hpp"
 #include "proximity/writers.hpp"
 #include "support/data_program.hpp"
+#include "support/entered_sorting.hpp"
 #include "support/harness.hpp"
 #include "support/scratch_directory.hpp"
 #include "support/sorting_blocks.hpp"
@@ -15,23 +15,6 @@
 namespace {
 
 using sorting::Sorting;
-
-// Puts a sorting into the study state as entry would have left it.
-void EnterSorting(StudyState& state, const Sorting& subject) {
-  state.SubjectId = subject.subjectId;
-  state.PileCount = static_cast<std::uint8_t>(subject.piles);
-  state.StimulusCount = static_cast<std::uint8_t>(subject.pileOf.size());
-  for (std::size_t s = 0; s < subject.pileOf.size(); ++s) {
-    int pile = subject.pileOf[s];
-    state.PileOf[s + 1] = pile == sorting::NoPile ? Text(MissingMark) : IntToText(static_cast<std::int16_t>(pile));
-  }
-  for (std::size_t p = 0; p < subject.rank.size(); ++p) {
-    for (std::size_t k = 0; k < subject.rank[p].size(); ++k) {
-      int pile = subject.rank[p][k];
-      state.RankTable[k + 1][p + 1] = pile == sorting::NoPile ? Text(MissingMark) : IntToText(static_cast<std::int16_t>(pile));
-    }
-  }
-}
 
 TEST(SavedBlocks, TheProgramsOwnSaveIsReadBackWhole) {
   const Sorting five{"12", 2, {1, 1, 2, 0, 2}, {{2}, {1}}};
