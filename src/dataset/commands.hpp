@@ -21,6 +21,7 @@ struct DataStreams {
 int RunCheck(const DataOptions& options, DataStreams& streams);
 int RunExport(const DataOptions& options, DataStreams& streams);
 int RunAggregate(const DataOptions& options, DataStreams& streams);
+int RunImport(const DataOptions& options, DataStreams& streams);
 
 // The whole program: arguments after the program name, the exit code.
 int RunDataProgram(const std::vector<std::string>& arguments, DataStreams& streams);

@@ -9,8 +9,8 @@
 
 namespace dataset {
 
-void AppendMatrixRow(std::string& line, const Block& block, int row) {
-  AppendInteger(line, static_cast<std::uint64_t>(row));
+void AppendMatrixRow(std::string& line, const Block& block, const StimulusNames& names, int row) {
+  AppendStimulus(line, names, row);
   for (int column = 1; column <= block.stimulusCount; ++column) {
     line += ',';
     AppendCode(line, block.form, block.Code(row, column));
@@ -38,17 +38,18 @@ std::string PrepareDirectory(const std::string& directory) {
 
 class MatrixExport : public BlockExport {
  public:
-  explicit MatrixExport(const std::string& directory)
-      : directory_(PrepareDirectory(directory)), index_((directory_ / "blocks.csv").string(), std::cout) {
+  MatrixExport(const std::string& directory, const StimulusNames& names)
+      : directory_(PrepareDirectory(directory)), index_((directory_ / "blocks.csv").string(), std::cout), names_(names) {
     index_.Stream() << "block,subject,piles,form,stimuli,unplaced,file\n";
   }
 
   void Add(const Block& block) override {
+    CheckLabelCount(names_, block.stimulusCount, "block " + std::to_string(block.number));
     std::string name = BlockFileName(block.number);
     std::string path = (directory_ / name).string();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    std::string text = StimulusHeaderRow(block.stimulusCount);
-    for (int row = 1; row <= block.stimulusCount; ++row) AppendMatrixRow(text, block, row);
+    std::string text = StimulusHeaderRow(names_, block.stimulusCount);
+    for (int row = 1; row <= block.stimulusCount; ++row) AppendMatrixRow(text, block, names_, row);
     file << text;
     file.close();
     if (!file) throw OutputError(SystemFailure("cannot write", path));
@@ -76,12 +77,13 @@ class MatrixExport : public BlockExport {
  private:
   std::filesystem::path directory_;
   OutputFile index_;
+  const StimulusNames& names_;
 };
 
 }  // namespace
 
-std::unique_ptr<BlockExport> MakeMatrixExport(const std::string& directory) {
-  return std::make_unique<MatrixExport>(directory);
+std::unique_ptr<BlockExport> MakeMatrixExport(const std::string& directory, const StimulusNames& names) {
+  return std::make_unique<MatrixExport>(directory, names);
 }
 
 }  // namespace dataset

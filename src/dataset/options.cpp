@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
+
+#include "study_rules.hpp"
 
 namespace dataset {
 
@@ -29,16 +32,33 @@ const char* const DataHelpText =
     "                     file appears only when the command succeeds\n"
     "  --skip-bad         leave malformed blocks out (and say how many); without it\n"
     "                     every problem is listed and the command fails\n"
-    "  --help, --version\n";
+    "  --help, --version\n"
+    "\n"
+    "  export --format piles  stimuli as rows, subjects as columns, each cell the\n"
+    "                         subject's pile (1..k by smallest stimulus, NA none)\n"
+    "  export --format pilelist\n"
+    "                         subject,stimulus,pile, one line a stimulus a subject\n"
+    "  import --from piles|pilelist|cards|rows [--stimuli N] -o OUT INPUT...\n"
+    "                         one unranked block a subject, as varno saves it; OUT\n"
+    "                         is written only when every input is right\n"
+    "  --labels FILE          names the stimuli (line k of FILE names stimulus k) in\n"
+    "                         exports, aggregates and imports\n";
 
 namespace {
 
-const std::vector<std::string> Commands = {"check", "export", "aggregate"};
-const std::vector<std::string> Formats = {"long", "matrices", "dl"};
+const std::vector<std::string> Commands = {"check", "export", "aggregate", "import"};
+const std::vector<std::string> Formats = {"long", "matrices", "dl", "piles", "pilelist"};
+const std::vector<std::string> ImportFormats = {"piles", "pilelist", "cards", "rows"};
 const std::vector<std::string> Measures = {"count", "proportion", "dissimilarity"};
 
 bool OneOf(const std::string& value, const std::vector<std::string>& choices) {
   return std::find(choices.begin(), choices.end(), value) != choices.end();
+}
+
+// Whether `text` is a whole number from low to high; its value goes to `number`.
+bool WholeNumber(const std::string& text, int low, int high, int& number) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return error == std::errc() && end == text.data() + text.size() && number >= low && number <= high;
 }
 
 std::string Choices(const std::vector<std::string>& choices) {
@@ -91,9 +111,7 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
       options.measure = takeValue();
       if (!OneOf(options.measure, Measures)) throw UsageError("--measure takes " + Choices(Measures));
     } else if (name == "--top") {
-      std::string count = takeValue();
-      auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), options.top);
-      if (error != std::errc() || end != count.data() + count.size() || options.top < 1) {
+      if (!WholeNumber(takeValue(), 1, std::numeric_limits<int>::max(), options.top)) {
         throw UsageError("--top takes a whole number of pairs, 1 or more");
       }
       topGiven = true;
@@ -102,6 +120,17 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
       if (options.output.empty()) throw UsageError("-o needs a name");
     } else if (name == "--skip-bad") {
       options.skipBad = true;
+    } else if (name == "--labels") {
+      options.labels = takeValue();
+      if (options.labels.empty()) throw UsageError("--labels needs a file name");
+    } else if (name == "--from") {
+      options.from = takeValue();
+      if (!OneOf(options.from, ImportFormats)) throw UsageError("--from takes " + Choices(ImportFormats));
+    } else if (name == "--stimuli") {
+      if (!WholeNumber(takeValue(), MinStimuli, MaxStimuli, options.stimuli)) {
+        throw UsageError("--stimuli takes a number from " + std::to_string(MinStimuli) + " to " +
+                         std::to_string(MaxStimuli));
+      }
     } else {
       throw UsageError("unknown option " + argument);
     }
@@ -123,6 +152,14 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   }
   if (command == "aggregate" && options.measure.empty()) {
     throw UsageError("aggregate needs --measure " + Choices(Measures));
+  }
+  if ((!options.from.empty() || options.stimuli != 0) && command != "import") {
+    throw UsageError("--from and --stimuli belong to import");
+  }
+  if (!options.labels.empty() && command == "check") throw UsageError("check takes no --labels");
+  if (command == "import" && options.from.empty()) throw UsageError("import needs --from " + Choices(ImportFormats));
+  if (command == "import" && (options.output.empty() || options.skipBad)) {
+    throw UsageError("import needs -o OUT and takes no --skip-bad");
   }
   if (options.inputs.empty()) throw UsageError("no input given (a file name, or - for the standard input)");
   if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1) {

@@ -17,6 +17,7 @@ int RunDataProgram(const std::vector<std::string>& arguments, DataStreams& strea
     }
     if (options.command == "check") return RunCheck(options, streams);
     if (options.command == "export") return RunExport(options, streams);
+    if (options.command == "import") return RunImport(options, streams);
     return RunAggregate(options, streams);
   } catch (const UsageError& error) {
     streams.err << "varno-data: " << error.what() << "\nTry varno-data --help.\n";

@@ -33,6 +33,29 @@ CodeTexts MakeCodeTexts(Form form) {
 const CodeTexts RankedCodeTexts = MakeCodeTexts(Form::Ranked);
 const CodeTexts UnrankedCodeTexts = MakeCodeTexts(Form::Unranked);
 
+const CodeTexts& CodeTextsOf(Form form) { return form == Form::Ranked ? RankedCodeTexts : UnrankedCodeTexts; }
+
+// Room for one row line: the last code's four bytes fit.
+using RowLine = std::array<char, 3 * MaxStimuli + 4>;
+
+// Row i of Proximity as the data set holds it, without its line end; a view into `line`.
+std::string_view RowText(const StudyState& state, int i, const CodeTexts& codeTexts, RowLine& line) {
+  const auto& codes = state.Proximity[static_cast<std::size_t>(i)];
+  char* end = line.data();
+  for (int j = 1; j <= state.StimulusCount; ++j) {
+    // Read once into a register: the store below could otherwise alias the table.
+    const PackedCodeText code = codeTexts[codes[static_cast<std::size_t>(j)]];
+    std::memcpy(end, code.characters.data(), code.characters.size());
+    end += code.Length();
+  }
+  return {line.data(), static_cast<std::size_t>(end - line.data())};
+}
+
+// The header line without its line end: SubjectId as typed, a blank, PileCount.
+std::string HeaderText(const StudyState& state) {
+  return state.SubjectId.String() + " " + IntToText(state.PileCount).String();
+}
+
 // The count shown while code j of row i is written.
 Text ProgressText(int i, int j) {
   return IntToText(static_cast<std::int16_t>(i)) + " x " + IntToText(static_cast<std::int16_t>(j));
@@ -49,9 +72,7 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
   OpenForAppending(file, state.OutputName, WhenMissing::Create);
   AppendGuard guard(file);
   if (EndsInsideLine(file)) EndLine(file);
-  WriteField(file, state.SubjectId, 0);
-  WriteField(file, " ", 0);
-  WriteNumber(file, state.PileCount, 0);
+  WriteField(file, HeaderText(state), 0);
   EndLine(file);
 
   // The empty name writes the block onto the screen, where each code follows its own
@@ -61,7 +82,7 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
   // shows far fewer frames than a save has rows.
   const bool codesOnScreen = state.OutputName.Empty();
   const int count = state.StimulusCount;
-  std::array<char, 3 * MaxStimuli + 4> line;  // the last code's four bytes fit
+  RowLine line;
   for (int i = 1; i <= count; ++i) {
     const auto& codes = state.Proximity[static_cast<std::size_t>(i)];
     if (codesOnScreen) {
@@ -71,14 +92,7 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
         WriteField(file, codeTexts[codes[static_cast<std::size_t>(j)]].View(), 0);
       }
     } else {
-      char* end = line.data();
-      for (int j = 1; j <= count; ++j) {
-        // Read once into a register: the store below could otherwise alias the table.
-        const PackedCodeText code = codeTexts[codes[static_cast<std::size_t>(j)]];
-        std::memcpy(end, code.characters.data(), code.characters.size());
-        end += code.Length();
-      }
-      WriteField(file, std::string_view(line.data(), static_cast<std::size_t>(end - line.data())), 0);
+      WriteField(file, RowText(state, i, codeTexts, line), 0);
       // Counts are nondecreasing in length from row to row, so the last one shown
       // covers every one left out.
       if (i == count || console.FrameWanted()) {
@@ -99,5 +113,16 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
 void SaveRankedProximity(Context& context) { SaveProximity(context, RankedCodeTexts); }
 
 void SaveUnrankedProximity(Context& context) { SaveProximity(context, UnrankedCodeTexts); }
+
+std::string SavedBlockText(const StudyState& state, Form form) {
+  std::string text = HeaderText(state);
+  text += LineEnd;
+  RowLine line;
+  for (int i = 1; i <= state.StimulusCount; ++i) {
+    text += RowText(state, i, CodeTextsOf(form), line);
+    text += LineEnd;
+  }
+  return text;
+}
 
 void CheckDataSetWritable(Context& context) { CheckIoStatus(AppendingStatus(context.state.OutputName)); }

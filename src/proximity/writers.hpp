@@ -11,6 +11,8 @@
 // writer returns, and a data set whose last line has no line end gets one first.
 #pragma once
 
+#include <string>
+
 #include "context.hpp"
 
 // Each code as CodeText(Form::Ranked, code) gives it: two characters for every code the
@@ -18,6 +20,10 @@
 void SaveRankedProximity(Context& context);
 // Each code as CodeText(Form::Unranked, code) gives it: one character.
 void SaveUnrankedProximity(Context& context);
+
+// The bytes the writer of `form` appends for the current subject (to a data set that
+// ends in a line end), without drawing or touching a file: for varno-data's import.
+std::string SavedBlockText(const StudyState& state, Form form);
 
 // Stops the program with the run-time error the first save would give when the data
 // set cannot be written there (a read-only file or file system, a directory, a missing

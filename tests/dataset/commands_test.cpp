@@ -94,9 +94,11 @@ TEST(DataProgram, UsageAndFileErrorsExitWithTwo) {
   for (const char* command : {"check", "export", "aggregate"}) EXPECT_NE(help.out.find(command), std::string::npos);
 }
 
-// Reads the long CSV back: (block, row, column) -> code text, and the subject and form of each block.
+// Reads the long CSV back: (block, row, column) -> code text and status, and the subject
+// and form of each block.
 struct LongExport {
   std::map<std::tuple<int, int, int>, std::string> codes;
+  std::map<std::tuple<int, int, int>, std::string> statuses;
   std::map<int, std::pair<std::string, std::string>> blocks;
 };
 
@@ -105,7 +107,7 @@ LongExport ParseLong(const std::string& csv) {
   std::istringstream lines(csv);
   std::string line;
   std::getline(lines, line);
-  EXPECT_EQ(line, "subject,block,form,row,column,code");
+  EXPECT_EQ(line, "subject,block,form,row,column,code,status");
   while (std::getline(lines, line)) {
     // The subject is quoted with inner quotes doubled; the rest are plain fields.
     std::size_t close = 1;
@@ -121,30 +123,35 @@ LongExport ParseLong(const std::string& csv) {
       }
     }
     std::istringstream fields(line.substr(close + 2));
-    std::string block, form, row, column, code;
+    std::string block, form, row, column, code, status;
     std::getline(fields, block, ',');
     std::getline(fields, form, ',');
     std::getline(fields, row, ',');
     std::getline(fields, column, ',');
     std::getline(fields, code, ',');
+    std::getline(fields, status, ',');
     parsed.codes[{std::stoi(block), std::stoi(row), std::stoi(column)}] = code;
+    parsed.statuses[{std::stoi(block), std::stoi(row), std::stoi(column)}] = status;
     parsed.blocks[std::stoi(block)] = {subject, form};
   }
   return parsed;
 }
 
-TEST(ExportCommand, LongFormatCarriesEveryCodeOfTheSavedBlocks) {
+// Every cell's code, and a status that tells a stimulus without a pile (no_pile) from
+// a pile the rank column leaves out (not_ranked), both NA in the code column.
+TEST(ExportCommand, LongFormatCarriesEveryCodeOfTheSavedBlocksAndWhyACodeIsMissing) {
   ProgramRun run = RunDataProgramWith({"export", "--format", "long", "-"}, SavedStudy());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   LongExport parsed = ParseLong(run.out);
-  const std::vector<std::tuple<std::string, std::string, Matrix>> expected = {
-      {"12", "unranked", sorting::UnrankedMatrix(Five)},
-      {"Jo \"Jr\" Ann", "ranked", sorting::RankedMatrix(Seven)},
-      {"12", "ranked", sorting::RankedMatrix(Five)},
+  const std::vector<std::tuple<std::string, std::string, Matrix, Sorting>> expected = {
+      {"12", "unranked", sorting::UnrankedMatrix(Five), Five},
+      {"Jo \"Jr\" Ann", "ranked", sorting::RankedMatrix(Seven), Seven},
+      {"12", "ranked", sorting::RankedMatrix(Five), Five},
   };
   std::size_t cells = 0;
+  std::map<std::string, int> statusCount;
   for (std::size_t b = 0; b < expected.size(); ++b) {
-    const auto& [subject, form, matrix] = expected[b];
+    const auto& [subject, form, matrix, sorted] = expected[b];
     int block = static_cast<int>(b) + 1;
     EXPECT_EQ(parsed.blocks[block], std::make_pair(subject, form));
     for (std::size_t i = 0; i < matrix.size(); ++i) {
@@ -153,11 +160,20 @@ TEST(ExportCommand, LongFormatCarriesEveryCodeOfTheSavedBlocks) {
         std::string text = code == UnrankedMissingCode || code == RankedMissingCode ? "NA" : std::to_string(code);
         EXPECT_EQ((parsed.codes[{block, static_cast<int>(i) + 1, static_cast<int>(j) + 1}]), text)
             << "block " << block << ", row " << i + 1 << ", column " << j + 1;
+        std::string status = sorted.pileOf[i] == sorting::NoPile || sorted.pileOf[j] == sorting::NoPile ? "no_pile"
+                             : text == "NA"                                                             ? "not_ranked"
+                                                                                                        : "placed";
+        EXPECT_EQ((parsed.statuses[{block, static_cast<int>(i) + 1, static_cast<int>(j) + 1}]), status)
+            << "block " << block << ", row " << i + 1 << ", column " << j + 1;
+        ++statusCount[status];
         ++cells;
       }
     }
   }
   EXPECT_EQ(parsed.codes.size(), cells);
+  // Seven's X in pile 1's column leaves pile 3 unranked from pile 1: the case that matters.
+  EXPECT_GT(statusCount["not_ranked"], 0);
+  EXPECT_GT(statusCount["no_pile"], 0);
 }
 
 TEST(ExportCommand, MatricesGoOneFileABlockWithAnIndex) {

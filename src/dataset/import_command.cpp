@@ -1,0 +1,64 @@
+#include <fstream>
+#include <sstream>
+
+#include "dataset/commands.hpp"
+#include "dataset/import.hpp"
+#include "dataset/input_scan.hpp"
+#include "dataset/output_file.hpp"
+
+namespace dataset {
+
+namespace {
+
+std::string WholeInput(const std::string& input, std::istream& standardInput) {
+  std::ostringstream content;
+  if (input == "-") {
+    content << standardInput.rdbuf();
+    if (standardInput.bad()) throw InputError(SystemFailure("cannot read", InputLabel(input)));
+    return content.str();
+  }
+  std::ifstream file(input, std::ios::binary);
+  if (!file) throw InputError(SystemFailure("cannot open", input));
+  content << file.rdbuf();
+  if (file.bad()) throw InputError(SystemFailure("cannot read", input));
+  return content.str();
+}
+
+}  // namespace
+
+int RunImport(const DataOptions& options, DataStreams& streams) {
+  const StimulusNames names = ReadLabelsFile(options.labels);
+  if (options.stimuli != 0 && names.Labelled() && names.Count() != options.stimuli) {
+    throw UsageError("--stimuli " + std::to_string(options.stimuli) + " but the labels name " +
+                     std::to_string(names.Count()) + " stimuli");
+  }
+  SortImport import(ImportFormatNamed(options.from), names, options.stimuli);
+  for (const auto& input : options.inputs) import.Read(InputLabel(input), WholeInput(input, streams.in));
+  const std::string blocks = import.Blocks();
+  if (!import.Problems().empty()) {
+    for (const auto& problem : import.Problems()) streams.err << problem << '\n';
+    streams.err << "varno-data: nothing written; the inputs have problems (listed above)\n";
+    return 1;
+  }
+
+  // The cards' names go beside the data set, so later commands can name the stimuli.
+  const bool cardsNumbered = !import.CardNames().empty();
+  const std::string labelsPath = options.output + ".labels";
+  OutputFile output(options.output, streams.out);
+  output.Stream() << blocks;
+  if (cardsNumbered) {
+    OutputFile labels(labelsPath, streams.out);
+    for (const auto& name : import.CardNames()) labels.Stream() << name << '\n';
+    labels.Commit();
+  }
+  output.Commit();
+  streams.err << "varno-data: " << import.Subjects() << (import.Subjects() == 1 ? " subject" : " subjects")
+              << " written to " << options.output << '\n';
+  if (cardsNumbered) {
+    streams.err << "varno-data: the cards are numbered by first appearance; " << labelsPath
+                << " names them (line k names stimulus k; give it to --labels)\n";
+  }
+  return 0;
+}
+
+}  // namespace dataset
