@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "proximity/matrices.hpp"
+#include "proximity/writers.hpp"
 #include "support/data_program.hpp"
+#include "support/entered_sorting.hpp"
+#include "support/harness.hpp"
 #include "support/scratch_directory.hpp"
 #include "support/sorting_blocks.hpp"
 
@@ -75,6 +79,36 @@ TEST(Interchange, PilesAndPileListExportsImportBackToTheSameBytes) {
       Imported imported = Import(format, exported.out, {"--stimuli", std::to_string(count)});
       ASSERT_EQ(imported.run.exitCode, 0) << imported.run.err << "\n" << exported.out;
       ASSERT_EQ(imported.blocks, dataSet) << format << ", round " << round << "\n" << exported.out;
+    }
+  }
+}
+
+// The program's own save, exported and imported: the same file, byte for byte.
+TEST(Interchange, TheProgramsOwnSaveComesBackFromItsPiles) {
+  ScratchDirectory directory;
+  InDirectory inside(directory);
+  Harness h;
+  h.state.OutputName = "STUDY.DAT";
+  for (const Sorting& subject : {Sorting{"12", 3, {3, 1, 3, 1, 1, 2, 3, 2, 1, 2}, {}},
+                                 Sorting{"Jo Ann", 2, {1, 2, 0, 1, 2, 2, 0, 1, 1, 2}, {}},
+                                 Sorting{"12", 4, {4, 3, 2, 1, 4, 3, 2, 1, 0, 0}, {}}}) {
+    EnterSorting(h.state, subject);
+    BuildUnrankedProximity(h.state);
+    SaveUnrankedProximity(h.context);
+  }
+  for (const std::string format : {"piles", "pilelist"}) {
+    ProgramRun exported = RunDataProgramWith({"export", "--format", format, "-o", format + ".csv", "STUDY.DAT"});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    ProgramRun imported = RunDataProgramWith({"import", "--from", format, "--stimuli", "10", "-o", "BACK.DAT", format + ".csv"});
+    if (format == "piles") {
+      ASSERT_EQ(imported.exitCode, 0) << imported.err;
+      EXPECT_EQ(directory.Read("BACK.DAT"), directory.Read("STUDY.DAT"));
+    } else {
+      // A list's lines of one id are one subject: the two subjects "12" meet and clash.
+      EXPECT_EQ(imported.exitCode, 1);
+      EXPECT_NE(imported.err.find("pilelist.csv:24: stimulus 3 of subject \"12\" is in two piles (also on line 4)"),
+                std::string::npos)
+          << imported.err;
     }
   }
 }
