@@ -81,6 +81,15 @@ TEST(DataProgram, UsageAndFileErrorsExitWithTwo) {
       {"check", "--measure", "count", "x.dat"},
       {"check", "-", "-"},
       {"check", "/nonexistent/x.dat"},
+      {"import", "-o", "x.dat", "in.csv"},
+      {"import", "--from", "piles", "in.csv"},
+      {"import", "--from", "sheets", "-o", "x.dat", "in.csv"},
+      {"import", "--from", "rows", "--stimuli", "4", "-o", "x.dat", "in.csv"},
+      {"import", "--from", "rows", "--stimuli", "226", "-o", "x.dat", "in.csv"},
+      {"import", "--from", "rows", "-o", "x.dat", "/nonexistent/in.csv"},
+      {"export", "--format", "piles", "--from", "rows", "x.dat"},
+      {"check", "--labels", "names.txt", "x.dat"},
+      {"export", "--format", "piles", "--labels", "/nonexistent/names.txt", "-"},
   };
   for (const auto& arguments : cases) {
     ProgramRun run = RunDataProgramWith(arguments);
@@ -91,7 +100,7 @@ TEST(DataProgram, UsageAndFileErrorsExitWithTwo) {
   }
   ProgramRun help = RunDataProgramWith({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* command : {"check", "export", "aggregate"}) EXPECT_NE(help.out.find(command), std::string::npos);
+  for (const char* command : {"check", "export", "aggregate", "import", "--labels", "pilelist"}) EXPECT_NE(help.out.find(command), std::string::npos);
 }
 
 // Reads the long CSV back: (block, row, column) -> code text and status, and the subject
