@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -27,6 +28,11 @@ std::string WholeInput(const std::string& input, std::istream& standardInput) {
 }  // namespace
 
 int RunImport(const DataOptions& options, DataStreams& streams) {
+  // OUT is a new data set: an existing one may hold subjects typed by hand.
+  std::error_code ignored;
+  if (std::filesystem::exists(options.output, ignored)) {
+    throw OutputError(options.output + " exists; import writes a new data set (give another name, then join the files)");
+  }
   const StimulusNames names = ReadLabelsFile(options.labels);
   if (options.stimuli != 0 && names.Labelled() && names.Count() != options.stimuli) {
     throw UsageError("--stimuli " + std::to_string(options.stimuli) + " but the labels name " +

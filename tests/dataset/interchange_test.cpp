@@ -99,10 +99,10 @@ TEST(Interchange, TheProgramsOwnSaveComesBackFromItsPiles) {
   for (const std::string format : {"piles", "pilelist"}) {
     ProgramRun exported = RunDataProgramWith({"export", "--format", format, "-o", format + ".csv", "STUDY.DAT"});
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
-    ProgramRun imported = RunDataProgramWith({"import", "--from", format, "--stimuli", "10", "-o", "BACK.DAT", format + ".csv"});
+    ProgramRun imported = RunDataProgramWith({"import", "--from", format, "--stimuli", "10", "-o", format + ".DAT", format + ".csv"});
     if (format == "piles") {
       ASSERT_EQ(imported.exitCode, 0) << imported.err;
-      EXPECT_EQ(directory.Read("BACK.DAT"), directory.Read("STUDY.DAT"));
+      EXPECT_EQ(directory.Read("piles.DAT"), directory.Read("STUDY.DAT"));
     } else {
       // A list's lines of one id are one subject: the two subjects "12" meet and clash.
       EXPECT_EQ(imported.exitCode, 1);
@@ -241,6 +241,15 @@ TEST(Interchange, BadInputIsRefusedWholeNamingFileLineAndReason) {
     EXPECT_NE(imported.run.err.find("nothing written"), std::string::npos) << imported.run.err;
     EXPECT_FALSE(imported.written) << test.input;
   }
+}
+
+TEST(Interchange, ImportNeverReplacesAnExistingDataSet) {
+  ScratchDirectory directory;
+  directory.Write("VARNO.DAT", "typed by hand");
+  ProgramRun run = RunDataProgramWith({"import", "--from", "rows", "-o", directory.Path("VARNO.DAT"), "-"}, "1,1,2\n1,3,4,5\n");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("VARNO.DAT exists; import writes a new data set"), std::string::npos) << run.err;
+  EXPECT_EQ(directory.Read("VARNO.DAT"), "typed by hand");
 }
 
 TEST(Interchange, LabelsNameTheStimuliOfEveryTable) {
