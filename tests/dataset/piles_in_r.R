@@ -6,7 +6,8 @@
 arguments <- commandArgs(trailingOnly = TRUE)
 program <- arguments[1]
 directory <- arguments[2]
-dir.create(directory, showWarnings = FALSE, recursive = TRUE)
+unlink(directory, recursive = TRUE)  # a fresh directory each run: import never replaces a data set
+dir.create(directory, recursive = TRUE)
 path <- function(name) file.path(directory, name)
 run <- function(...) {
   status <- system2(program, c(...))
