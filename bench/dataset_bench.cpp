@@ -15,6 +15,7 @@
 
 #include "dataset/aggregate.hpp"
 #include "dataset/input_scan.hpp"
+#include "random_study.hpp"
 #include "support/sorting_blocks.hpp"
 
 namespace {
@@ -24,8 +25,7 @@ namespace fs = std::filesystem;
 constexpr int Subjects = 1000;
 constexpr int Stimuli = 225;
 
-// Random sortings in the program's own format: 2 to 25 piles, a few stimuli without a
-// pile, each rank column a shuffle of the other piles with now and then an X.
+// The random study written once to a file.
 class LargeDataSet {
  public:
   LargeDataSet() {
@@ -33,30 +33,7 @@ class LargeDataSet {
     directory_ = mkdtemp(pattern.data());
     path_ = (directory_ / "VARNO.DAT").string();
     std::ofstream file(path_, std::ios::binary);
-    std::mt19937 random(20240601);
-    for (int subject = 1; subject <= Subjects; ++subject) {
-      sorting::Sorting sorting;
-      sorting.subjectId = 'S';
-      sorting.subjectId += std::to_string(subject);
-      sorting.piles = std::uniform_int_distribution<int>(2, 25)(random);
-      for (int stimulus = 0; stimulus < Stimuli; ++stimulus) {
-        bool unplaced = random() % 50 == 0;
-        sorting.pileOf.push_back(unplaced ? sorting::NoPile : std::uniform_int_distribution<int>(1, sorting.piles)(random));
-      }
-      for (int pile = 1; pile <= sorting.piles; ++pile) {  // every pile is used
-        sorting.pileOf[static_cast<std::size_t>(pile - 1)] = pile;
-      }
-      for (int pile = 1; pile <= sorting.piles; ++pile) {
-        std::vector<int> column;
-        for (int other = 1; other <= sorting.piles; ++other) {
-          if (other != pile) column.push_back(other);
-        }
-        std::shuffle(column.begin(), column.end(), random);
-        if (random() % 10 == 0) column[random() % column.size()] = sorting::NoPile;
-        sorting.rank.push_back(column);
-      }
-      file << sorting::RankedBlock(sorting);
-    }
+    for (const auto& sorting : RandomRankedStudy(Subjects, Stimuli, 20240601)) file << sorting::RankedBlock(sorting);
     file.close();
     bytes_ = fs::file_size(path_);
   }

@@ -1,5 +1,6 @@
 #include "dataset/commands.hpp"
 #include "dataset/input_scan.hpp"
+#include "dataset/repeated_ids.hpp"
 
 namespace dataset {
 
@@ -21,11 +22,13 @@ int RunCheck(const DataOptions& options, DataStreams& streams) {
   std::uint64_t blocks = 0;
   std::uint64_t malformed = 0;
   std::uint64_t strayLines = 0;
+  RepeatedIds ids;
   ScanInputs(
       options.inputs, streams.in,
       [&](const std::string& label, const Block& block) {
         ++blocks;
         malformed += block.Malformed();
+        ids.Add(block.subjectId, label + " line " + std::to_string(block.firstLine));
         streams.out << BlockSummary(label, block) << '\n';
         for (const auto& problem : block.problems) streams.out << FormatProblem(label, problem) << '\n';
       },
@@ -33,10 +36,13 @@ int RunCheck(const DataOptions& options, DataStreams& streams) {
         ++strayLines;
         streams.out << FormatProblem(label, problem) << '\n';
       });
+  const std::uint64_t repeated = ids.Report("warning: ", streams.out);
   streams.out << blocks << (blocks == 1 ? " block" : " blocks");
   if (malformed == 0 && strayLines == 0) {
-    streams.out << ", whole\n";
-    return 0;
+    streams.out << ", whole";
+    if (repeated > 0) streams.out << ", " << repeated << (repeated == 1 ? " subject id" : " subject ids") << " repeated";
+    streams.out << '\n';
+    return options.strict && repeated > 0 ? 1 : 0;
   }
   streams.out << ", " << malformed << " with problems";
   if (strayLines > 0) streams.out << ", " << strayLines << (strayLines == 1 ? " stray line" : " stray lines");

@@ -21,6 +21,11 @@ struct DataStreams {
 int RunCheck(const DataOptions& options, DataStreams& streams);
 int RunExport(const DataOptions& options, DataStreams& streams);
 int RunAggregate(const DataOptions& options, DataStreams& streams);
+int RunPiles(const DataOptions& options, DataStreams& streams);
+int RunCompare(const DataOptions& options, DataStreams& streams);
+int RunRemove(const DataOptions& options, DataStreams& streams);
+int RunReplace(const DataOptions& options, DataStreams& streams);
+int RunMerge(const DataOptions& options, DataStreams& streams);
 int RunImport(const DataOptions& options, DataStreams& streams);
 
 // The whole program: arguments after the program name, the exit code.

@@ -19,6 +19,13 @@ std::string Plural(std::uint64_t count, std::string_view one, std::string_view m
 
 std::string InputLabel(const std::string& input) { return input == "-" ? "(standard input)" : input; }
 
+std::istream& OpenInput(const std::string& input, std::istream& standardInput, std::ifstream& file) {
+  if (input == "-") return standardInput;
+  file.open(input, std::ios::binary);
+  if (!file) throw InputError(SystemFailure("cannot open", input));
+  return file;
+}
+
 void ScanInputs(const std::vector<std::string>& inputs, std::istream& standardInput, const BlockVisitor& onBlock,
                 const StrayVisitor& onStray) {
   std::uint64_t blocksBefore = 0;
@@ -26,12 +33,7 @@ void ScanInputs(const std::vector<std::string>& inputs, std::istream& standardIn
   Problem stray;
   for (const auto& input : inputs) {
     std::ifstream file;
-    std::istream* in = &standardInput;
-    if (input != "-") {
-      file.open(input, std::ios::binary);
-      if (!file) throw InputError(SystemFailure("cannot open", input));
-      in = &file;
-    }
+    std::istream* in = &OpenInput(input, standardInput, file);
     std::string label = InputLabel(input);
     BlockReader reader(*in, blocksBefore);
     try {

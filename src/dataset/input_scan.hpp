@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -27,6 +28,10 @@ class InputError : public std::runtime_error {
 
 // How an input is named in messages: the file name, or "(standard input)".
 std::string InputLabel(const std::string& input);
+
+// The stream of `input`: `standardInput` for "-", else `file` opened on the file. Throws
+// InputError.
+std::istream& OpenInput(const std::string& input, std::istream& standardInput, std::ifstream& file);
 
 using BlockVisitor = std::function<void(const std::string& label, const Block& block)>;
 using StrayVisitor = std::function<void(const std::string& label, const Problem& problem)>;

@@ -10,7 +10,7 @@ namespace dataset {
 
 const char* const DataHelpText =
     "Usage: varno-data COMMAND [OPTIONS] FILE...\n"
-    "Reads varno data sets (FILE, or - for the standard input) and\n"
+    "Reads varno data sets (FILE, or - for the standard input) and runs COMMAND:\n"
     "\n"
     "  check                  lists every block (number, first line, subject, piles,\n"
     "                         form, stimuli, stimuli without a pile) and every problem\n"
@@ -31,6 +31,25 @@ const char* const DataHelpText =
     "                         placed both (proportion), or 1 - proportion; a CSV\n"
     "                         matrix, NA where nobody placed both. --top K also lists\n"
     "                         the K pairs sorted together most and least often.\n"
+    "  piles [--format csv]   each subject's piles (a pile named by its smallest\n"
+    "                         stimulus), the stimuli without a pile and the rank\n"
+    "                         columns, for proofreading; --format csv gives\n"
+    "                         subject,block,stimulus,pile\n"
+    "  compare A B [--format csv]\n"
+    "                         double data entry: two transcriptions of one study, by\n"
+    "                         subject id; the fewest stimuli to move, stimuli placed\n"
+    "                         in one only, pile counts and rank columns that differ,\n"
+    "                         and the differing placements per 10,000. Exit 0: the\n"
+    "                         same, 1: differences, 2: usage or file error.\n"
+    "  remove --subject ID [--occurrence K] FILE\n"
+    "  replace --from FIXES [--append] FILE\n"
+    "                         take a subject out of FILE, or put each block of FIXES\n"
+    "                         in the place of FILE's block with its id (--append adds\n"
+    "                         new ids at the end); FILE must be whole, is locked as\n"
+    "                         varno locks it, and the old FILE is kept as FILE.bak\n"
+    "                         (--backup NAME)\n"
+    "  merge A B... -o OUT    join data sets of one study (refuses repeated subject\n"
+    "                         ids unless --allow-duplicate-ids)\n"
     "  import --from piles|pilelist|cards|rows [--stimuli N] -o OUT INPUT...\n"
     "                         one unranked block a subject, as varno saves it; OUT\n"
     "                         is written only when every input is right\n"
@@ -40,13 +59,16 @@ const char* const DataHelpText =
     "                     file appears only when the command succeeds\n"
     "  --skip-bad         leave malformed blocks out (and say how many); without it\n"
     "                     every problem is listed and the command fails\n"
+    "  --strict           check: a subject id that occurs more than once is a problem\n"
+    "                     (it is always listed as a warning)\n"
     "  --labels FILE      names the stimuli (line k of FILE names stimulus k) in\n"
     "                     exports, aggregates and imports\n"
     "  --help, --version\n";
 
 namespace {
 
-const std::vector<std::string> Commands = {"check", "export", "aggregate", "import"};
+const std::vector<std::string> Commands = {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge", "import"};
+const std::vector<std::string> ListingFormats = {"csv"};
 const std::vector<std::string> Formats = {"long", "matrices", "dl", "piles", "pilelist"};
 const std::vector<std::string> ImportFormats = {"piles", "pilelist", "cards", "rows"};
 const std::vector<std::string> Measures = {"count", "proportion", "dissimilarity"};
@@ -73,6 +95,9 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   DataOptions options;
   bool onlyInputs = false;
   bool topGiven = false;
+  bool subjectGiven = false;
+  bool fromGiven = false;
+  std::string fromValue;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
     std::string name = argument;
@@ -106,7 +131,6 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
       options.version = true;
     } else if (name == "--format") {
       options.format = takeValue();
-      if (!OneOf(options.format, Formats)) throw UsageError("--format takes " + Choices(Formats));
     } else if (name == "--measure") {
       options.measure = takeValue();
       if (!OneOf(options.measure, Measures)) throw UsageError("--measure takes " + Choices(Measures));
@@ -120,12 +144,31 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
       if (options.output.empty()) throw UsageError("-o needs a name");
     } else if (name == "--skip-bad") {
       options.skipBad = true;
+    } else if (name == "--strict") {
+      options.strict = true;
+    } else if (name == "--subject") {
+      options.subject = takeValue();
+      subjectGiven = true;
+    } else if (name == "--occurrence") {
+      std::string count = takeValue();
+      auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), options.occurrence);
+      if (error != std::errc() || end != count.data() + count.size() || options.occurrence < 1) {
+        throw UsageError("--occurrence takes a whole number, 1 or more");
+      }
+    } else if (name == "--from") {
+      // replace takes a file of fixes, import a format: which, the command says.
+      fromValue = takeValue();
+      fromGiven = true;
+    } else if (name == "--append") {
+      options.append = true;
+    } else if (name == "--backup") {
+      options.backup = takeValue();
+      if (options.backup.empty()) throw UsageError("--backup needs a name");
+    } else if (name == "--allow-duplicate-ids") {
+      options.allowDuplicateIds = true;
     } else if (name == "--labels") {
       options.labels = takeValue();
       if (options.labels.empty()) throw UsageError("--labels needs a file name");
-    } else if (name == "--from") {
-      options.from = takeValue();
-      if (!OneOf(options.from, ImportFormats)) throw UsageError("--from takes " + Choices(ImportFormats));
     } else if (name == "--stimuli") {
       if (!WholeNumber(takeValue(), MinStimuli, MaxStimuli, options.stimuli)) {
         throw UsageError("--stimuli takes a number from " + std::to_string(MinStimuli) + " to " +
@@ -139,7 +182,44 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   if (options.help || options.version) return options;
   if (options.command.empty()) throw UsageError("no command given");
   const std::string& command = options.command;
-  if (!options.format.empty() && command != "export") throw UsageError("--format belongs to export");
+  if (fromGiven && command == "import") {
+    if (!OneOf(fromValue, ImportFormats)) throw UsageError("--from takes " + Choices(ImportFormats) + " with import");
+    options.from = fromValue;
+  } else if (fromGiven) {
+    if (fromValue.empty()) throw UsageError("--from needs a file name");
+    options.fixes = fromValue;
+  }
+  const bool listing = command == "piles" || command == "compare";
+  if (!options.format.empty() && command != "export" && !listing) {
+    throw UsageError("--format belongs to export, piles and compare");
+  }
+  if (command == "export" && !options.format.empty() && !OneOf(options.format, Formats)) {
+    throw UsageError("--format takes " + Choices(Formats));
+  }
+  if (listing && !options.format.empty() && !OneOf(options.format, ListingFormats)) {
+    throw UsageError("--format takes " + Choices(ListingFormats) + " with " + command);
+  }
+  if (options.strict && command != "check") throw UsageError("--strict belongs to check");
+  if ((subjectGiven || options.occurrence > 0) && command != "remove") {
+    throw UsageError("--subject and --occurrence belong to remove");
+  }
+  if ((!options.fixes.empty() || options.append) && command != "replace") {
+    throw UsageError("--from belongs to replace and import, --append to replace");
+  }
+  if (!options.backup.empty() && command != "remove" && command != "replace") {
+    throw UsageError("--backup belongs to remove and replace");
+  }
+  if (options.allowDuplicateIds && command != "merge") throw UsageError("--allow-duplicate-ids belongs to merge");
+  if (options.skipBad && command != "check" && command != "export" && command != "aggregate") {
+    throw UsageError("--skip-bad belongs to export and aggregate");
+  }
+  if (!options.output.empty() && command != "check" && command != "export" && command != "aggregate" && command != "merge" &&
+      command != "import") {
+    throw UsageError("-o belongs to export, aggregate, merge and import");
+  }
+  if (command == "remove" && !subjectGiven) throw UsageError("remove needs --subject ID");
+  if (command == "replace" && options.fixes.empty()) throw UsageError("replace needs --from FIXES");
+  if (command == "merge" && options.output.empty()) throw UsageError("merge needs -o OUT");
   if ((!options.measure.empty() || topGiven) && command != "aggregate") {
     throw UsageError("--measure and --top belong to aggregate");
   }
@@ -153,10 +233,10 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   if (command == "aggregate" && options.measure.empty()) {
     throw UsageError("aggregate needs --measure " + Choices(Measures));
   }
-  if ((!options.from.empty() || options.stimuli != 0) && command != "import") {
-    throw UsageError("--from and --stimuli belong to import");
+  if (options.stimuli != 0 && command != "import") throw UsageError("--stimuli belongs to import");
+  if (!options.labels.empty() && command != "export" && command != "aggregate" && command != "import") {
+    throw UsageError("--labels belongs to export, aggregate and import");
   }
-  if (!options.labels.empty() && command == "check") throw UsageError("check takes no --labels");
   if (command == "import" && options.from.empty()) throw UsageError("import needs --from " + Choices(ImportFormats));
   if (command == "import" && (options.output.empty() || options.skipBad)) {
     throw UsageError("import needs -o OUT and takes no --skip-bad");
@@ -165,6 +245,11 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1) {
     throw UsageError("the standard input can be read only once");
   }
+  if (command == "compare" && options.inputs.size() != 2) throw UsageError("compare takes two data sets, A and B");
+  if ((command == "remove" || command == "replace") && (options.inputs.size() != 1 || options.inputs[0] == "-")) {
+    throw UsageError(command + " takes one data set file");
+  }
+  if (command == "merge" && options.inputs.size() < 2) throw UsageError("merge takes two data sets or more");
   return options;
 }
 

@@ -8,12 +8,19 @@
 namespace dataset {
 
 struct DataOptions {
-  std::string command;  // check, export or aggregate; empty with --help or --version alone
-  std::string format;   // export: long, matrices or dl
+  std::string command;  // check, export, aggregate, piles, compare, remove, replace or merge; empty with --help or --version alone
+  std::string format;   // export: long, matrices or dl; piles and compare: csv
   std::string measure;  // aggregate: count, proportion or dissimilarity
   int top = 0;          // aggregate: pairs to list each way, 0 for none
   std::string output;   // -o: a file, or the directory of the matrices; empty for standard output
   bool skipBad = false;
+  bool strict = false;              // check: a repeated subject id is a problem too
+  std::string subject;              // remove: --subject
+  int occurrence = 0;               // remove: which block of that id, from 1; 0 when not given
+  std::string fixes;                // replace: --from
+  bool append = false;              // replace: ids FILE lacks go at its end
+  std::string backup;               // remove, replace: the old file's new name; empty for FILE.bak
+  bool allowDuplicateIds = false;   // merge
   bool help = false;
   bool version = false;
   std::vector<std::string> inputs;  // file names, "-" for the standard input

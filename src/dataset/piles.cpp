@@ -1,5 +1,6 @@
 #include "dataset/piles.hpp"
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -17,20 +18,24 @@ void ReadPiles(const Block& block, Sort& sort) {
   const int count = block.stimulusCount;
   const std::uint8_t same = SamePileCode(block.form);
   sort.pileOf.assign(static_cast<std::size_t>(count) + 1, NoPile);
+  // A stimulus without a pile is marked as taken, so the rows below pass over it.
+  std::vector<bool> taken(static_cast<std::size_t>(count) + 1, false);
   for (int i = 1; i <= count; ++i) {
-    if (!block.Placed(i)) {
-      sort.unplaced.push_back(i);
-      continue;
-    }
-    if (sort.pileOf[static_cast<std::size_t>(i)] != NoPile) continue;
+    if (block.Placed(i)) continue;
+    sort.unplaced.push_back(i);
+    taken[static_cast<std::size_t>(i)] = true;
+  }
+  for (int i = 1; i <= count; ++i) {
+    if (taken[static_cast<std::size_t>(i)]) continue;
     const int pile = sort.PileCount();
     sort.piles.push_back({i});
     sort.pileOf[static_cast<std::size_t>(i)] = pile;
+    const std::uint8_t* row = &block.codes[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(count)];
     for (int j = i + 1; j <= count; ++j) {
-      if (sort.pileOf[static_cast<std::size_t>(j)] == NoPile && block.Placed(j) && block.Code(i, j) == same) {
-        sort.pileOf[static_cast<std::size_t>(j)] = pile;
-        sort.piles.back().push_back(j);
-      }
+      if (taken[static_cast<std::size_t>(j)] || row[j - 1] != same) continue;
+      taken[static_cast<std::size_t>(j)] = true;
+      sort.pileOf[static_cast<std::size_t>(j)] = pile;
+      sort.piles.back().push_back(j);
     }
   }
 }
@@ -86,33 +91,51 @@ std::vector<std::uint8_t> PileCodes(const Block& block, const Sort& sort) {
 }
 
 // The first code of the block that the rebuilt sort does not give back, as a problem.
+// The rows of one pile differ only on the diagonal, so each pile's row is built once and
+// every row compared with it whole.
 void CheckAgainstBuilder(const Block& block, Sort& sort) {
   const int count = block.stimulusCount;
   const int piles = sort.PileCount();
   const std::vector<std::uint8_t> pileCodes = PileCodes(block, sort);
   const std::uint8_t missing = MissingCode(block.form);
   const std::uint8_t same = SamePileCode(block.form);
-  for (int i = 1; i <= count; ++i) {
-    const int from = sort.pileOf[static_cast<std::size_t>(i)];
+  // Row `piles` is the row of a stimulus without a pile.
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(piles + 1) * static_cast<std::size_t>(count), missing);
+  for (int from = 0; from < piles; ++from) {
+    std::uint8_t* row = &rows[static_cast<std::size_t>(from) * static_cast<std::size_t>(count)];
     for (int j = 1; j <= count; ++j) {
       const int to = sort.pileOf[static_cast<std::size_t>(j)];
-      std::uint8_t expected = missing;
-      if (from != NoPile && to != NoPile) {
-        expected = i == j ? 0 : from == to ? same : pileCodes[static_cast<std::size_t>(from * piles + to)];
-      }
-      const std::uint8_t code = block.Code(i, j);
-      if (code == expected) continue;
-      sort.problems.push_back(
-          {ProblemKind::UnwrittenCode, block.firstLine + static_cast<std::uint64_t>(i),
-           "row " + std::to_string(i) + ", column " + std::to_string(j) + " holds " +
-               Quoted(CodeText(block.form, code)) + ", but the piles the other codes make give " +
-               Quoted(CodeText(block.form, expected)) + ": the codes fit no sort"});
-      return;
+      if (to == NoPile) continue;
+      row[j - 1] = from == to ? same : pileCodes[static_cast<std::size_t>(from * piles + to)];
     }
+  }
+  for (int i = 1; i <= count; ++i) {
+    const int from = sort.pileOf[static_cast<std::size_t>(i)];
+    const std::uint8_t* expected =
+        &rows[static_cast<std::size_t>(from == NoPile ? piles : from) * static_cast<std::size_t>(count)];
+    const std::uint8_t* codes = &block.codes[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(count)];
+    const std::uint8_t diagonal = from == NoPile ? missing : 0;
+    if (std::memcmp(codes, expected, static_cast<std::size_t>(i - 1)) == 0 && codes[i - 1] == diagonal &&
+        std::memcmp(codes + i, expected + i, static_cast<std::size_t>(count - i)) == 0) {
+      continue;
+    }
+    int j = 1;
+    while ((j == i ? diagonal : expected[j - 1]) == codes[j - 1]) ++j;
+    const std::uint8_t wanted = j == i ? diagonal : expected[j - 1];
+    sort.problems.push_back(
+        {ProblemKind::UnwrittenCode, block.firstLine + static_cast<std::uint64_t>(i),
+         "row " + std::to_string(i) + ", column " + std::to_string(j) + " holds " +
+             Quoted(CodeText(block.form, codes[j - 1])) + ", but the piles the other codes make give " +
+             Quoted(CodeText(block.form, wanted)) + ": the codes fit no sort"});
+    return;
   }
 }
 
 }  // namespace
+
+std::string ShapeText(const Sort& sort) {
+  return std::to_string(sort.stimulusCount) + " stimuli, " + std::string(FormName(sort.form));
+}
 
 Sort SortOfBlock(const Block& block) {
   Sort sort;

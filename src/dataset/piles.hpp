@@ -15,6 +15,7 @@
 // and " ." leaves q out of it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "dataset/block.hpp"
@@ -39,6 +40,9 @@ struct Sort {
   // The smallest stimulus of pile p.
   int Name(int pile) const { return piles[static_cast<std::size_t>(pile)].front(); }
 };
+
+// "9 stimuli, unranked": what must agree between blocks of one study.
+std::string ShapeText(const Sort& sort);
 
 // The sort of `block`. Every code is checked against the program's own matrix builder
 // fed with the rebuilt sort, so a block gives piles only when they give back its codes.

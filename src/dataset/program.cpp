@@ -17,6 +17,11 @@ int RunDataProgram(const std::vector<std::string>& arguments, DataStreams& strea
     }
     if (options.command == "check") return RunCheck(options, streams);
     if (options.command == "export") return RunExport(options, streams);
+    if (options.command == "piles") return RunPiles(options, streams);
+    if (options.command == "compare") return RunCompare(options, streams);
+    if (options.command == "remove") return RunRemove(options, streams);
+    if (options.command == "replace") return RunReplace(options, streams);
+    if (options.command == "merge") return RunMerge(options, streams);
     if (options.command == "import") return RunImport(options, streams);
     return RunAggregate(options, streams);
   } catch (const UsageError& error) {

@@ -52,7 +52,10 @@ TEST(CheckCommand, ListsEveryBlockAndSaysWhetherTheFileIsWhole) {
             "(standard input): block 1, line 1: subject \"12\", 2 piles, unranked, 5 stimuli, 1 without a pile\n"
             "(standard input): block 2, line 7: subject \"Jo \"Jr\" Ann\", 3 piles, ranked, 7 stimuli, 0 without a pile\n"
             "(standard input): block 3, line 15: subject \"12\", 2 piles, ranked, 5 stimuli, 1 without a pile\n"
-            "3 blocks, whole\n");
+            "warning: subject \"12\" occurs 2 times: (standard input) line 1, (standard input) line 15\n"
+            "3 blocks, whole, 1 subject id repeated\n");
+  EXPECT_EQ(RunDataProgramWith({"check", "--strict", "-"}, SavedStudy()).exitCode, 1);
+  EXPECT_EQ(RunDataProgramWith({"check", "--strict", "-"}, sorting::UnrankedBlock(Five) + sorting::RankedBlock(Seven)).exitCode, 0);
 }
 
 TEST(CheckCommand, ListsProblemsUnderTheirBlockAndExitsWithOne) {

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <sstream>
 
 #include "dataset/block_reader.hpp"
 #include "proximity/matrices.hpp"
+#include "support/data_program.hpp"
 #include "support/entered_sorting.hpp"
 #include "support/sorting_blocks.hpp"
 
@@ -151,6 +153,52 @@ TEST(PilesFromBlock, CodesThatFitNoSortAreAProblem) {
     ASSERT_EQ(sort.problems.size(), 1u) << c.name;
     EXPECT_NE(sort.problems[0].message.find("fit no sort"), std::string::npos) << c.name << ": " << sort.problems[0].message;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PilesCommand, ListsEachSubjectsPilesForProofreading) {
+  const Sorting ranked{"Jo\tAnn", 3, {1, 2, 3, 1, 2, 3, 0}, {{3, 0}, {1, 3}, {2, 1}}};
+  ProgramRun run = RunDataProgramWith({"piles", "-"}, sorting::RankedBlock(ranked));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "subject \"Jo\\x09Ann\": block 1, (standard input) line 1, 3 piles, ranked\n"
+            "  pile 1:         1 4\n"
+            "    ranks:        3\n"
+            "  pile 2:         2 5\n"
+            "    ranks:        1 3\n"
+            "  pile 3:         3 6\n"
+            "    ranks:        2 1\n"
+            "  without a pile: 7\n");
+
+  run = RunDataProgramWith({"piles", "--format", "csv", "-"}, sorting::RankedBlock(ranked));
+  EXPECT_EQ(run.out,
+            "subject,block,stimulus,pile\n\"Jo\tAnn\",1,1,1\n\"Jo\tAnn\",1,2,2\n\"Jo\tAnn\",1,3,3\n"
+            "\"Jo\tAnn\",1,4,1\n\"Jo\tAnn\",1,5,2\n\"Jo\tAnn\",1,6,3\n\"Jo\tAnn\",1,7,NA\n");
+}
+
+// 225 stimuli in two piles: every line fits 80 columns, and a pile's further lines start
+// under its first stimulus.
+TEST(PilesCommand, WrapsLongPilesAtEightyColumns) {
+  Sorting wide{"1", 2, {}, {}};
+  for (int s = 1; s <= 225; ++s) wide.pileOf.push_back(s % 7 == 0 ? 2 : 1);
+  ProgramRun run = RunDataProgramWith({"piles", "-"}, sorting::UnrankedBlock(wide));
+  std::istringstream lines(run.out);
+  std::string line;
+  std::getline(lines, line);
+  std::vector<int> listed;
+  while (std::getline(lines, line)) {
+    EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_TRUE(line.rfind("  pile ", 0) == 0 || line.rfind(std::string(18, ' '), 0) == 0) << line;
+    std::istringstream numbers(line.substr(18));
+    for (int s; numbers >> s;) listed.push_back(s);
+  }
+  std::sort(listed.begin(), listed.end());
+  std::vector<int> all(225);
+  std::iota(all.begin(), all.end(), 1);
+  EXPECT_EQ(listed, all);
 }
 
 }  // namespace

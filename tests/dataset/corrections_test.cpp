@@ -1,0 +1,209 @@
+// remove, replace and merge: a data set is changed only whole, beside a backup, under the
+// lock varno takes to save, and never when the data set or the fixes are not whole.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "dataset/locked_data_set.hpp"
+#include "proximity/matrices.hpp"
+#include "proximity/writers.hpp"
+#include "support/data_program.hpp"
+#include "support/entered_sorting.hpp"
+#include "support/harness.hpp"
+#include "support/scratch_directory.hpp"
+#include "support/sorting_blocks.hpp"
+
+namespace {
+
+using sorting::Sorting;
+using sorting::UnrankedBlock;
+
+const Sorting One{"1", 2, {1, 1, 2, 2, 1, 2}, {}};
+const Sorting Two{"2", 3, {1, 2, 3, 1, 2, 3}, {}};
+const Sorting TwoRetyped{"2", 3, {1, 2, 3, 1, 3, 2}, {}};
+const Sorting Three{"3", 2, {1, 0, 2, 2, 1, 1}, {}};
+const Sorting Seven{"7", 2, {1, 1, 2, 2, 1, 2, 1}, {}};
+
+const std::string Study = UnrankedBlock(One) + UnrankedBlock(Two) + UnrankedBlock(Three);
+
+TEST(Corrections, ChangeTheDataSetBesideABackupOrNothingAtAll) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;  // before the data set's name
+    std::string dataSet;
+    std::string fixes;
+    int exitCode;
+    std::string after;  // the data set afterwards
+    const char* says;   // in the output or the error output
+  };
+  const std::string twoTwice = Study + UnrankedBlock(Two);
+  const Case cases[] = {
+      {"remove one subject", {"remove", "--subject", "2"}, Study, "", 0,
+       UnrankedBlock(One) + UnrankedBlock(Three), "removed subject \"2\" (block 2, line 8)"},
+      {"remove an id that repeats", {"remove", "--subject", "2"}, twoTwice, "", 1, twoTwice, "say which with --occurrence"},
+      {"remove its second block", {"remove", "--subject", "2", "--occurrence", "2"}, twoTwice, "", 0, Study,
+       "subject \"2\", occurrence 2 (block 4, line 22)"},
+      {"remove an id not there", {"remove", "--subject", "9"}, Study, "", 1, Study, "holds no subject \"9\""},
+      {"replace a subject in its place", {"replace", "--from", "FIXES"}, Study, UnrankedBlock(TwoRetyped), 0,
+       UnrankedBlock(One) + UnrankedBlock(TwoRetyped) + UnrankedBlock(Three), "2 stimuli placed otherwise"},
+      {"replace keeps LF line ends of a retyped block", {"replace", "--from", "FIXES"}, Study,
+       UnrankedBlock(TwoRetyped, "\n"), 0,
+       UnrankedBlock(One) + UnrankedBlock(TwoRetyped, "\n") + UnrankedBlock(Three), "replaced subject \"2\""},
+      {"replace an id the data set lacks", {"replace", "--from", "FIXES"}, Study, UnrankedBlock({"8", 2, {1, 1, 2, 2, 1, 2}, {}}),
+       1, Study, "holds no subject \"8\""},
+      {"append it", {"replace", "--append", "--from", "FIXES"}, Study, UnrankedBlock({"8", 2, {1, 1, 2, 2, 1, 2}, {}}), 0,
+       Study + UnrankedBlock({"8", 2, {1, 1, 2, 2, 1, 2}, {}}), "added subject \"8\""},
+      {"fixes of another stimulus count", {"replace", "--append", "--from", "FIXES"}, Study, UnrankedBlock(Seven), 1, Study,
+       "has 7 stimuli, unranked, the data set 6 stimuli, unranked"},
+      {"fixes of the other form", {"replace", "--from", "FIXES"}, Study, sorting::RankedBlock({"2", 2, {1, 1, 2, 2, 1, 2}, {{2}, {1}}}),
+       1, Study, "ranked, the data set 6 stimuli, unranked"},
+      {"a data set cut short", {"remove", "--subject", "1"}, Study + "4 2\r\n001101\r\n", "", 1,
+       Study + "4 2\r\n001101\r\n", ":23: block cut short"},
+      {"fixes not whole", {"replace", "--from", "FIXES"}, Study, "2 3\r\n0101\r\n", 1, Study, "FIXES"},
+  };
+  for (const auto& c : cases) {
+    ScratchDirectory directory;
+    directory.Write("STUDY.DAT", c.dataSet);
+    directory.Write("FIXES", c.fixes);
+    std::vector<std::string> arguments = c.arguments;
+    for (auto& argument : arguments) {
+      if (argument == "FIXES") argument = directory.Path("FIXES");
+    }
+    arguments.push_back(directory.Path("STUDY.DAT"));
+    ProgramRun run = RunDataProgramWith(arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name << '\n' << run.out << run.err;
+    EXPECT_EQ(directory.Read("STUDY.DAT"), c.after) << c.name;
+    EXPECT_NE((run.out + run.err).find(c.says), std::string::npos) << c.name << '\n' << run.out << run.err;
+    EXPECT_EQ(directory.Exists("STUDY.DAT.bak"), c.exitCode == 0) << c.name;
+    if (c.exitCode == 0) EXPECT_EQ(directory.Read("STUDY.DAT.bak"), c.dataSet) << c.name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.Path("")), {}), 2 + (c.exitCode == 0))
+        << c.name << ": a new file was left behind";
+  }
+}
+
+TEST(Corrections, NeverOverwriteABackupOrWriteThroughALink) {
+  ScratchDirectory directory;
+  directory.Write("STUDY.DAT", Study);
+  directory.Write("STUDY.DAT.bak", "older");
+  ProgramRun run = RunDataProgramWith({"remove", "--subject", "1", directory.Path("STUDY.DAT")});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("exists already"), std::string::npos) << run.err;
+  EXPECT_EQ(directory.Read("STUDY.DAT"), Study);
+  EXPECT_EQ(directory.Read("STUDY.DAT.bak"), "older");
+
+  run = RunDataProgramWith({"remove", "--subject", "1", "--backup", directory.Path("first.bak"), directory.Path("STUDY.DAT")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(directory.Read("first.bak"), Study);
+
+  std::filesystem::create_symlink(directory.Path("STUDY.DAT"), directory.Path("LINK.DAT"));
+  run = RunDataProgramWith({"remove", "--subject", "2", directory.Path("LINK.DAT")});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("symbolic link"), std::string::npos) << run.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(directory.Path("LINK.DAT")));
+}
+
+// The disk fills while the new data set is written (a file size limit stands in for it,
+// in a child process): the data set and the folder are as they were.
+TEST(Corrections, AFailedWriteLeavesTheDataSetUntouched) {
+  ScratchDirectory directory;
+  directory.Write("STUDY.DAT", Study);
+  directory.Write("FIXES", UnrankedBlock({"8", 2, {1, 1, 2, 2, 1, 2}, {}}));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{Study.size() / 2, Study.size() / 2};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    ProgramRun run = RunDataProgramWith(
+        {"replace", "--append", "--from", directory.Path("FIXES"), directory.Path("STUDY.DAT")});
+    _exit(run.exitCode == 2 && run.err.find("cannot write") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail as a full disk";
+  EXPECT_EQ(directory.Read("STUDY.DAT"), Study);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.Path("")), {}), 2);
+}
+
+// Whether a descriptor of this process is open on `path`, other than `except`.
+bool OpenElsewhere(const std::string& path, int except) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::stoi(entry.path().filename().string()) == except) continue;
+    if (std::filesystem::read_symlink(entry.path(), error).string().rfind(path, 0) == 0) return true;
+  }
+  return false;
+}
+
+// varno saves a subject while a replace holds the lock: its save waits on the old file,
+// then goes to the new one, and nothing is lost.
+TEST(Corrections, ASaveWaitingOnTheLockLandsInTheReplacedDataSet) {
+  ScratchDirectory directory;
+  const std::string path = directory.Path("STUDY.DAT");
+  directory.Write("STUDY.DAT", Study);
+  std::ostringstream report;
+  auto locked = std::make_unique<dataset::LockedDataSet>(path, report);
+
+  Harness h;
+  h.state.OutputName = path;
+  EnterSorting(h.state, Seven);
+  h.state.StimulusCount = 6;
+  h.state.SubjectId = "9";
+  BuildUnrankedProximity(h.state);
+  std::thread save([&h] { SaveUnrankedProximity(h.context); });
+  // The save has opened the old file and can only wait for its lock.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int ownDescriptor = -1;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error).string() == path) ownDescriptor = std::stoi(entry.path().filename());
+  }
+  while (!OpenElsewhere(path, ownDescriptor) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(OpenElsewhere(path, ownDescriptor)) << "the save never opened the data set";
+  const std::string fixed = UnrankedBlock(One) + UnrankedBlock(TwoRetyped) + UnrankedBlock(Three);
+  locked->Replace(fixed, path + ".bak");
+  locked.reset();
+  save.join();
+
+  Sorting saved{"9", 2, {1, 1, 2, 2, 1, 2}, {}};
+  EXPECT_EQ(directory.Read("STUDY.DAT"), fixed + UnrankedBlock(saved));
+  EXPECT_EQ(directory.Read("STUDY.DAT.bak"), Study);
+}
+
+TEST(MergeCommand, JoinsOneStudyAllOrNothing) {
+  ScratchDirectory directory;
+  directory.Write("a.dat", UnrankedBlock(One) + UnrankedBlock(Two));
+  directory.Write("b.dat", UnrankedBlock(Three, "\n"));
+  directory.Write("again.dat", UnrankedBlock(Two));
+  directory.Write("other.dat", UnrankedBlock(Seven));
+  const std::string out = directory.Path("out.dat");
+
+  ProgramRun run = RunDataProgramWith({"merge", directory.Path("a.dat"), directory.Path("b.dat"), "-o", out});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(directory.Read("out.dat"), UnrankedBlock(One) + UnrankedBlock(Two) + UnrankedBlock(Three, "\n"));
+
+  std::filesystem::remove(out);
+  run = RunDataProgramWith({"merge", directory.Path("a.dat"), directory.Path("again.dat"), "-o", out});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("subject \"2\" occurs 2 times"), std::string::npos) << run.err;
+  EXPECT_FALSE(directory.Exists("out.dat"));
+  run = RunDataProgramWith({"merge", "--allow-duplicate-ids", directory.Path("a.dat"), directory.Path("again.dat"), "-o", out});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(directory.Read("out.dat"), UnrankedBlock(One) + UnrankedBlock(Two) + UnrankedBlock(Two));
+
+  std::filesystem::remove(out);
+  run = RunDataProgramWith({"merge", directory.Path("a.dat"), directory.Path("other.dat"), "-o", out});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("different studies"), std::string::npos) << run.err;
+  EXPECT_FALSE(directory.Exists("out.dat"));
+}
+
+}  // namespace
