@@ -1,6 +1,4 @@
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "dataset/commands.hpp"
 #include "dataset/import.hpp"
@@ -8,24 +6,6 @@
 #include "dataset/output_file.hpp"
 
 namespace dataset {
-
-namespace {
-
-std::string WholeInput(const std::string& input, std::istream& standardInput) {
-  std::ostringstream content;
-  if (input == "-") {
-    content << standardInput.rdbuf();
-    if (standardInput.bad()) throw InputError(SystemFailure("cannot read", InputLabel(input)));
-    return content.str();
-  }
-  std::ifstream file(input, std::ios::binary);
-  if (!file) throw InputError(SystemFailure("cannot open", input));
-  content << file.rdbuf();
-  if (file.bad()) throw InputError(SystemFailure("cannot read", input));
-  return content.str();
-}
-
-}  // namespace
 
 int RunImport(const DataOptions& options, DataStreams& streams) {
   // OUT is a new data set: an existing one may hold subjects typed by hand.
@@ -39,7 +19,7 @@ int RunImport(const DataOptions& options, DataStreams& streams) {
                      std::to_string(names.Count()) + " stimuli");
   }
   SortImport import(ImportFormatNamed(options.from), names, options.stimuli);
-  for (const auto& input : options.inputs) import.Read(InputLabel(input), WholeInput(input, streams.in));
+  for (const auto& input : options.inputs) import.Read(InputLabel(input), ReadWholeInput(input, streams.in));
   const std::string blocks = import.Blocks();
   if (!import.Problems().empty()) {
     for (const auto& problem : import.Problems()) streams.err << problem << '\n';

@@ -1,6 +1,5 @@
 #include "dataset/labels.hpp"
 
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -78,12 +77,9 @@ int StimulusNames::Find(std::string_view name) const {
 
 StimulusNames ReadLabelsFile(const std::string& path) {
   if (path.empty()) return {};
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw InputError(SystemFailure("cannot open", path));
-  std::ostringstream content;
-  content << file.rdbuf();
-  if (file.bad()) throw InputError(SystemFailure("cannot read", path));
-  std::string text = content.str();
+  // A labels file is a file: "-" names one too.
+  std::istringstream noStandardInput;
+  std::string text = ReadWholeInput(path == "-" ? "./-" : path, noStandardInput);
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
 
   std::vector<std::string> labels;
