@@ -319,13 +319,13 @@ void MeasureSave() {
   // The data sets live on a RAM file system when there is one: the wait for the disk
   // in the save's fsync varies far more on a shared machine than the display costs.
   if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
-  TemporaryDirectory scratch;
+  ScratchDirectory scratch;
   const Study study = MakeStudy(scratch.Path(), Subjects, 25, 7);
   const std::string_view keys = study.keys;
   const std::size_t firstId = keys.find("S001\r");
   const std::size_t oneByOneEnd = keys.find('\r', firstId + 5) + 1;
 
-  TemporaryDirectory terminalDirectory;
+  ScratchDirectory terminalDirectory;
   LaunchOptions options;
   options.directory = terminalDirectory.Path();
   PtyTerminal terminal(options);
@@ -352,10 +352,10 @@ void MeasureSave() {
   const std::optional<Ending> terminalEnding = terminal.WaitForExit(Patience);
   Require(terminalEnding && terminalEnding->exited && terminalEnding->code == 0,
           "the program in the terminal did not end with exit code 0");
-  Require(ReadWholeFile(terminalDirectory.Path() + "/" + DataSetName) == study.expected,
+  Require(ReadWholeFile(terminalDirectory.Path(DataSetName)) == study.expected,
           "the data set written in the terminal differs from the computed one");
 
-  TemporaryDirectory pipedDirectory;
+  ScratchDirectory pipedDirectory;
   PipedProgram piped(pipedDirectory.Path());
   std::vector<double> hidden;
   position = 0;
@@ -368,7 +368,7 @@ void MeasureSave() {
   }
   piped.Send(keys.substr(position));
   Require(piped.Wait().first == 0, "the program on standard input did not end with exit code 0");
-  Require(ReadWholeFile(pipedDirectory.Path() + "/" + DataSetName) == study.expected,
+  Require(ReadWholeFile(pipedDirectory.Path(DataSetName)) == study.expected,
           "the data set written from standard input differs from the computed one");
 
   Report("one typed character: most bytes sent to the terminal", static_cast<double>(mostPerKey), "bytes", 32);
@@ -382,17 +382,17 @@ void MeasureSave() {
 // A long study on keys from standard input: 200 ranked subjects of 225 stimuli.
 void MeasureLongStudy() {
   constexpr int Subjects = 200;
-  TemporaryDirectory scratch;
+  ScratchDirectory scratch;
   const Study study = MakeStudy(scratch.Path(), Subjects, 0, 1);
-  TemporaryDirectory run;
+  ScratchDirectory run;
   const auto start = Clock::now();
-  PipedProgram program(run.Path(), scratch.Path() + "/study.keys");
+  PipedProgram program(run.Path(), scratch.Path("study.keys"));
   const auto [code, peakKilobytes] = program.Wait();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   Require(code == 0, "the long study did not end with exit code 0 (it gave " + std::to_string(code) + ")");
 
   // Blocks are compared one by one, so a difference names the first subject it hits.
-  const std::string written = ReadWholeFile(run.Path() + "/" + DataSetName);
+  const std::string written = ReadWholeFile(run.Path(DataSetName));
   std::size_t matching = 0;
   std::size_t offset = 0;
   for (int subject = 0; subject < Subjects; ++subject) {

@@ -3,10 +3,7 @@
 include(GNUInstallDirs)
 
 # The programs, each with its manual page man/PROGRAM.1.
-set(VARNO_PROGRAMS varno)
-if(TARGET varno-data)
-  list(APPEND VARNO_PROGRAMS varno-data)
-endif()
+set(VARNO_PROGRAMS varno varno-data)
 
 # Manual pages are installed compressed, as Debian wants them. gzip -n leaves out the
 # name and time stamp, so the same page always gives the same bytes.
@@ -25,10 +22,7 @@ foreach(page IN LISTS VARNO_PROGRAMS)
 endforeach()
 add_custom_target(varno_manual_pages ALL DEPENDS ${VARNO_COMPRESSED_PAGES})
 
-install(TARGETS varno RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET varno-data)
-  install(TARGETS varno-data RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS ${VARNO_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${VARNO_COMPRESSED_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The Debian package: `cpack -G DEB` in the build directory, or tools/package.

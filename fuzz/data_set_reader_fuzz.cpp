@@ -43,17 +43,25 @@ std::vector<Block> ReadBlocks(std::string_view bytes, std::size_t bufferBytes) {
 }
 
 // Where each line's content starts and ends, by the reader's rules: LF or CR LF ends a
-// line, a CR that ends the data belongs to the line end, a byte 26 ends the data.
+// line, a CR that ends the data belongs to the line end, a byte 26 with nothing but bytes
+// 26, CRs and LFs after it ends the data, and other bytes 26 are passed over.
 struct LineSpan {
   std::size_t start;
   std::size_t end;
 };
 std::vector<LineSpan> LineSpans(std::string_view bytes) {
-  std::size_t length = std::min(bytes.find('\x1a'), bytes.size());
+  std::size_t length = bytes.size();
+  for (std::size_t mark = bytes.find('\x1a'); mark != std::string_view::npos; mark = bytes.find('\x1a', mark + 1)) {
+    if (bytes.find_first_not_of("\x1a\r\n", mark) == std::string_view::npos) {
+      length = mark;
+      break;
+    }
+  }
   std::vector<LineSpan> spans{{}};  // line numbers count from 1
   for (std::size_t start = 0; start < length;) {
     std::size_t feed = std::min(bytes.find('\n', start), length);
     std::size_t end = feed;
+    while (end > start && bytes[end - 1] == '\x1a') --end;
     if (end > start && bytes[end - 1] == '\r') --end;
     spans.push_back({start, end});
     start = feed + 1;

@@ -1,7 +1,7 @@
 // The defaults dialog reading a defaults file of arbitrary bytes, answering Y to every
 // question. The settings are taken exactly when a plain reading of the file's line says
 // they are usable (every number valid by its whole value, 5 to 225 stimuli, 2 <= minimum
-// <= maximum <= the smaller of 25 and the stimuli, ranked answer Y or N), each text as
+// <= maximum <= the smaller of 25 and the stimuli, ranked answer Y or N, a name), each text as
 // cut from its columns; and taken settings convert to numbers within the tables.
 #include <algorithm>
 #include <cstddef>
@@ -32,10 +32,10 @@ struct ExpectedSettings {
   bool usable = false;
 };
 
-// The line is the bytes before the first CR or byte 26, at most 255 of them; the fields
+// The line is the bytes before the first CR, LF or byte 26, at most 255 of them; the fields
 // are columns 1-3, 5-6 and 8-9 without blanks at either end, column 11 and 13 on.
 ExpectedSettings ReadPlainly(std::string_view bytes) {
-  std::string_view line = bytes.substr(0, std::min(bytes.find_first_of("\r\x1a"), bytes.size()));
+  std::string_view line = bytes.substr(0, std::min(bytes.find_first_of("\r\n\x1a"), bytes.size()));
   line = line.substr(0, std::min<std::size_t>(line.size(), 255));
   auto columns = [&](std::size_t first, std::size_t count) {
     return first - 1 < line.size() ? std::string(line.substr(first - 1, count)) : std::string();
@@ -54,7 +54,8 @@ ExpectedSettings ReadPlainly(std::string_view bytes) {
   const std::int64_t stimuli = reference::TextToInteger(expected.stimuli).whole;
   const std::int64_t maxPiles = reference::TextToInteger(expected.maxPiles).whole;
   expected.usable = within(expected.stimuli, 5, 225) && within(expected.maxPiles, 2, std::min<std::int64_t>(25, stimuli)) &&
-                    within(expected.minPiles, 2, maxPiles) && (expected.ranked == "Y" || expected.ranked == "N");
+                    within(expected.minPiles, 2, maxPiles) && (expected.ranked == "Y" || expected.ranked == "N") &&
+                    !expected.outputName.empty();
   return expected;
 }
 

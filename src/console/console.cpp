@@ -2,11 +2,15 @@
 
 #include "console/signals.hpp"
 
-
 Console::Console(Screen& screen, KeySource& keys, Display& display)
     : screen_(screen), keys_(keys), display_(display) {}
 
-void Console::Changed() { display_.Changed(screen_); }
+void Console::Changed() {
+  // A frame shown is when the keys are looked at for a break typed while the program
+  // is busy (a save draws thousands of changes between two key reads): at most about
+  // 60 times a second, never once for each change.
+  if (display_.Changed(screen_) && keys_.BreakTyped()) breakTyped_ = true;
+}
 
 void Console::Present() { display_.Present(screen_); }
 
@@ -16,6 +20,7 @@ void Console::Idle() {
 }
 
 void Console::Break() {
+  breakTyped_ = false;
   PendingSignal = 0;
   keys_.DiscardPending();
   screen_.WriteText("^C\r\n");
@@ -24,6 +29,7 @@ void Console::Break() {
 }
 
 void Console::CheckSignals() {
+  if (breakTyped_) Break();
   int signal = PendingSignal;
   if (signal == 0) return;
   if (signal == SIGINT) Break();
@@ -158,6 +164,9 @@ Text Console::ReadLine() {
         while (putBackOne()) {
         }
         break;
+      case KeyByte::CtrlR:
+        if (!restartQuestion_.empty()) AskRestart();
+        break;
       case KeyByte::Enter: {
         echo("\r\n");
         lineBuffer_[static_cast<std::size_t>(length + 1)] = KeyByte::Enter;
@@ -172,3 +181,36 @@ Text Console::ReadLine() {
 }
 
 void Console::WaitForEnter() { (void)ReadLine(); }
+
+// Asks the offered restart question on row 25; throws RestartRequested after Y, and
+// returns after N with the screen as it was before the question.
+void Console::AskRestart() {
+  const Screen saved = screen_;
+  constexpr std::uint8_t Row = Screen::Rows;
+  screen_.SetCurrentAttribute(NormalAttribute);
+  screen_.MoveCursor(1, Row);
+  screen_.ClearToEndOfLine();
+  screen_.MoveCursor(2, Row);
+  screen_.WriteText(restartQuestion_ + "  ");
+  const auto fieldColumn = static_cast<std::uint8_t>(screen_.CursorColumn());
+  screen_.SetCurrentAttribute(FieldAttribute);
+  // The field holds the letter typed last; Enter takes it once it is Y or N.
+  unsigned char answer = ' ';
+  for (;;) {
+    screen_.MoveCursor(fieldColumn, Row);
+    screen_.WriteText(std::string_view(reinterpret_cast<const char*>(&answer), 1));
+    screen_.MoveCursor(fieldColumn, Row);
+    Changed();
+    const Key key = NextKey();
+    if (key == 'Y' || key == 'y' || key == 'N' || key == 'n') {
+      answer = UpperCaseByte(static_cast<unsigned char>(key));
+    } else if (key == KeyByte::Backspace || key == KeyByte::CtrlS || key == KeyByte::Esc || key == KeyByte::CtrlA) {
+      answer = ' ';
+    } else if (key == KeyByte::Enter && answer != ' ') {
+      break;
+    }
+  }
+  if (answer == 'Y') throw RestartRequested{};
+  screen_ = saved;
+  Changed();
+}

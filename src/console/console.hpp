@@ -25,6 +25,10 @@ struct ProgramExit {
   bool toStandardError = false;
 };
 
+// Thrown when the experimenter confirms the restart key's question (Console::OfferRestart):
+// the routine that offered it catches it and starts its work again.
+struct RestartRequested {};
+
 class Console {
  public:
   static constexpr int LineCapacity = 126;  // a line's characters; its CR LF fit behind
@@ -43,6 +47,13 @@ class Console {
   // Reads a line and throws it away.
   void WaitForEnter();
 
+  // While `question` is offered (it fits on one row with room for its answer), the
+  // restart key (Ctrl-R) typed at any answer asks it at the start of row 25, with a
+  // one-letter field for Y or N and Enter: Y throws RestartRequested, N puts the
+  // screen back exactly as it was and goes on with the answer being typed. The empty
+  // text withdraws the offer; without one the key is ignored like any control byte.
+  void OfferRestart(std::string_view question) { restartQuestion_ = question; }
+
   // MoveCursor, then WriteText; off the screen the text goes where the cursor stands.
   void WriteAt(std::uint8_t column, std::uint8_t row, std::string_view text);
   // Writes TrimBlanks(text) with its middle on column 40 of `row`.
@@ -52,23 +63,33 @@ class Console {
   void FieldColors();   // black on light grey
   void ErrorColors();   // blinking black on light grey
 
-  // Acts on a pending signal now: the break key ends the program with 255,
-  // SIGTERM and SIGHUP with 128 + their number. Called by every operation.
+  // Acts on a break typed while the program was busy or a pending signal now: the
+  // break key ends the program with 255, SIGTERM and SIGHUP with 128 + their number.
+  // Called by every operation.
   void CheckSignals();
   // Shows the latest frame now (the program is about to end or to wait).
   void Present();
-  // Whether the display may show a change made now (see Display::WantsFrame).
-  bool FrameWanted() const { return display_.WantsFrame(); }
-  // For work that waits without reading keys: lets the display catch up (a terminal
-  // display looks for a typed break key then) and acts on a pending signal.
+  // For a running count that changes far more often than anyone could see: writes the
+  // text `makeText()` gives at (column, row) when the display would show the change
+  // now (see Display::WantsFrame), and otherwise only acts on a pending signal, so the
+  // text is not even made. The caller writes the last count with WriteAt.
+  template <typename MakeText>
+  void WriteAtWhenShown(std::uint8_t column, std::uint8_t row, MakeText makeText) {
+    if (display_.WantsFrame()) {
+      WriteAt(column, row, makeText());
+    } else {
+      CheckSignals();
+    }
+  }
+  // For work that waits without reading keys: lets the display catch up (with each
+  // frame shown the console looks for a typed break key) and acts on a pending signal.
   void Idle();
-
-  const Screen& GetScreen() const { return screen_; }
 
  private:
   Key NextKey();
   [[noreturn]] void Break();
   void Changed();
+  void AskRestart();
 
   Screen& screen_;
   KeySource& keys_;
@@ -76,4 +97,6 @@ class Console {
   // Positions 1 to 128 of the line buffer; it keeps its bytes from one read to the next.
   std::array<unsigned char, 129> lineBuffer_{};
   int previousLineEnd_ = 0;  // the last line's length plus its CR LF, 0 before the first
+  bool breakTyped_ = false;  // seen among the keys while busy; acted on by CheckSignals
+  std::string restartQuestion_;
 };

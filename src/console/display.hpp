@@ -8,7 +8,8 @@
 class Display {
  public:
   virtual ~Display() = default;
-  virtual void Changed(const Screen& screen) = 0;
+  // The screen changed; returns true when the display showed it now as a frame.
+  virtual bool Changed(const Screen& screen) = 0;
   virtual void Present(const Screen& screen) = 0;
   // Whether a change made now may be shown before the next one. Work that changes the
   // screen far more often than anyone could see (the save's running count) may leave
@@ -19,7 +20,7 @@ class Display {
 // Shows nothing: for tests and for keys fed through standard input.
 class NullDisplay : public Display {
  public:
-  void Changed(const Screen&) override {}
+  bool Changed(const Screen&) override { return false; }
   void Present(const Screen&) override {}
   bool WantsFrame() const override { return false; }
 };

@@ -2,6 +2,7 @@
 // one of the events below; keys without a character never reach the console.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <string_view>
 
@@ -19,6 +20,7 @@ inline constexpr unsigned char CtrlF = 6;
 inline constexpr unsigned char Backspace = 8;
 inline constexpr unsigned char LineFeed = 10;
 inline constexpr unsigned char Enter = 13;
+inline constexpr unsigned char CtrlR = 18;  // the restart key
 inline constexpr unsigned char CtrlS = 19;
 inline constexpr unsigned char Esc = 27;
 inline constexpr unsigned char Delete = 127;
@@ -31,6 +33,9 @@ class KeySource {
   virtual Key ReadKey() = 0;
   // Throws away keys typed but not yet read (the break key does this).
   virtual void DiscardPending() {}
+  // Looks, without waiting, at what has been typed: true when the break key is among
+  // it. The console asks while it is busy, so that a break acts between key reads.
+  virtual bool BreakTyped() { return false; }
 };
 
 // Keys given in advance, for tests: bytes of a string, or events. Once all are
@@ -47,11 +52,16 @@ class ScriptedKeys : public KeySource {
     if (keys_.empty()) return EndOfInputKey;
     Key key = keys_.front();
     keys_.pop_front();
+    ++read_;
     return key;
   }
   void DiscardPending() override { keys_.clear(); }
+  bool BreakTyped() override { return std::find(keys_.begin(), keys_.end(), BreakKey) != keys_.end(); }
   std::size_t Remaining() const { return keys_.size(); }
+  // How many keys have been read so far.
+  std::size_t Read() const { return read_; }
 
  private:
   std::deque<Key> keys_;
+  std::size_t read_ = 0;
 };

@@ -25,9 +25,9 @@ void AskInteger(Console& console, Text& answer, std::int16_t low, std::int16_t h
   console.NormalColors();
 }
 
-void AskLetter(Console& console, Text& answer, std::uint8_t mode, std::uint8_t column, std::uint8_t row,
+void AskLetter(Console& console, Text& answer, PromptMode mode, std::uint8_t column, std::uint8_t row,
                bool takesX) {
-  const bool yesNo = mode == YesNoMode;
+  const bool yesNo = mode == PromptMode::YesNo;
   for (;;) {
     console.MoveCursor(column, row);
     console.NormalColors();
@@ -85,10 +85,10 @@ void PromptInteger(Console& console, Text& answer, std::int16_t low, std::int16_
   AskInteger(console, answer, low, high, column, row, false);
 }
 
-void PromptYesNoOrX(Console& console, Text& answer, std::uint8_t mode, std::uint8_t column, std::uint8_t row) {
+void PromptYesNoOrX(Console& console, Text& answer, PromptMode mode, std::uint8_t column, std::uint8_t row) {
   AskLetter(console, answer, mode, column, row, true);
 }
 
-void PromptYesNo(Console& console, Text& answer, std::uint8_t mode, std::uint8_t column, std::uint8_t row) {
+void PromptYesNo(Console& console, Text& answer, PromptMode mode, std::uint8_t column, std::uint8_t row) {
   AskLetter(console, answer, mode, column, row, false);
 }

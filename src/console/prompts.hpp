@@ -11,7 +11,8 @@
 #include "console/text.hpp"
 #include "study_rules.hpp"
 
-inline constexpr std::uint8_t YesNoMode = 1;  // any other mode asks for T or F
+// Which letters a letter prompt takes.
+enum class PromptMode : std::uint8_t { YesNo = 1, TrueFalse = 2 };
 inline constexpr std::string_view PressEnterToContinue = "Press <enter> to continue.";
 
 // An integer from low to high, returned exactly as typed, or X/x returned as MissingMark.
@@ -20,10 +21,11 @@ void PromptIntegerOrX(Console& console, Text& answer, std::int16_t low, std::int
 // An integer from low to high, returned exactly as typed.
 void PromptInteger(Console& console, Text& answer, std::int16_t low, std::int16_t high,
                    std::uint8_t column, std::uint8_t row);
-// Y/N (mode 1) or T/F, returned as one capital letter, or X/x returned as MissingMark.
-void PromptYesNoOrX(Console& console, Text& answer, std::uint8_t mode, std::uint8_t column, std::uint8_t row);
-// Y/N (mode 1) or T/F, returned as one capital letter.
-void PromptYesNo(Console& console, Text& answer, std::uint8_t mode, std::uint8_t column, std::uint8_t row);
+// Y/N (PromptMode::YesNo) or T/F (any other mode), returned as one capital letter, or
+// X/x returned as MissingMark.
+void PromptYesNoOrX(Console& console, Text& answer, PromptMode mode, std::uint8_t column, std::uint8_t row);
+// Y/N (PromptMode::YesNo) or T/F (any other mode), returned as one capital letter.
+void PromptYesNo(Console& console, Text& answer, PromptMode mode, std::uint8_t column, std::uint8_t row);
 
 // How the keys typed at a wait line are echoed.
 enum class WaitEcho { FieldColors, NormalColors };

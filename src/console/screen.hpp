@@ -17,6 +17,20 @@ struct Cell {
 };
 static_assert(sizeof(Cell) == 2, "a cell is a character byte and an attribute byte");
 
+// A place on the screen, (column, row) from 1; a layout computes one, MoveCursor goes
+// there. Numbers are 8-bit, as in every layout computation of the program, so a
+// position may lie off the screen, where MoveCursor ignores it.
+struct ScreenPosition {
+  std::uint8_t column = 1;
+  std::uint8_t row = 1;
+  bool operator==(const ScreenPosition&) const = default;
+};
+
+// The position of a layout computed in int: each number taken as its low 8 bits.
+constexpr ScreenPosition PositionOf(int column, int row) {
+  return {static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row)};
+}
+
 inline constexpr std::uint8_t NormalAttribute = 0x07;  // light grey on black
 inline constexpr std::uint8_t FieldAttribute = 0x70;   // black on light grey
 inline constexpr std::uint8_t ErrorAttribute = 0xF0;   // blinking black on light grey
@@ -51,6 +65,7 @@ class Screen {
   std::string Row(int row) const;
   int CursorColumn() const { return cursorColumn_; }
   int CursorRow() const { return cursorRow_; }
+  ScreenPosition Cursor() const { return PositionOf(cursorColumn_, cursorRow_); }
   std::uint8_t CurrentAttribute() const { return currentAttribute_; }
   void SetCurrentAttribute(std::uint8_t attribute) { currentAttribute_ = attribute; }
   // How many times byte 7 has been written: the display rings the bell for each new one.

@@ -8,6 +8,7 @@
 #include "console/signals.hpp"
 #include "console/stdin_keys.hpp"
 #include "console/terminal.hpp"
+#include "console/terminal_display.hpp"
 
 namespace {
 
@@ -56,9 +57,9 @@ int RunOnConsole(const std::function<void(Console&)>& program) {
     std::fprintf(stderr, "varno: %s.\n", problem.c_str());
     return ExitUnusableTerminal;
   }
-  TerminalDisplay display(terminal);
+  SteadyClock clock;
+  TerminalDisplay display(terminal, clock);
   TerminalKeys keys(terminal);
-  display.WatchForBreak(&keys);
   Console console(screen, keys, display);
   return RunGuarded(console, program, &terminal);
 }

@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <sstream>
 
 #include "console/cp437.hpp"
 #include "console/signals.hpp"
@@ -94,26 +93,7 @@ void DisarmCrashRestore() {
   for (int number : CrashSignals) SetHandler(number, SIG_DFL, 0);
 }
 
-constexpr std::string_view EnlargeRequest = "Please make the terminal at least 80 columns by 25 rows.";
-
 }  // namespace
-
-std::vector<std::string> EnlargeRequestLines(int width) {
-  std::vector<std::string> wrapped;
-  if (width <= 0) return wrapped;
-  const auto limit = static_cast<std::size_t>(width);
-  std::istringstream words{std::string(EnlargeRequest)};
-  std::string word;
-  while (words >> word) {
-    word = word.substr(0, limit);
-    if (!wrapped.empty() && wrapped.back().size() + 1 + word.size() <= limit) {
-      wrapped.back() += ' ' + word;
-    } else {
-      wrapped.push_back(word);
-    }
-  }
-  return wrapped;
-}
 
 bool Terminal::ResizePending() { return WindowSizeChanged != 0; }
 
@@ -195,8 +175,7 @@ bool Terminal::Start(std::string& problem) {
   }
 
   ArmCrashRestore(outputDescriptor, modes);
-  WindowSizeChanged = 1;  // the first Draw measures the terminal
-  bellsRung_ = 0;
+  WindowSizeChanged = 1;  // the first frame measures the terminal
   return true;
 }
 
@@ -215,17 +194,22 @@ void Terminal::Stop() {
   }
 }
 
-void Terminal::UpdateSize() {
+std::optional<TerminalSize> Terminal::NewSize() {
+  if (!started_ || WindowSizeChanged == 0) return std::nullopt;
   WindowSizeChanged = 0;  // cleared first: a change while we measure is seen next time
   winsize size{};
   if (ioctl(fileno(ownOutput_ != nullptr ? ownOutput_ : stdout), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
       size.ws_col > 0 && (size.ws_row != LINES || size.ws_col != COLS)) {
     resizeterm(size.ws_row, size.ws_col);
   }
-  tooSmall_ = LINES < Screen::Rows || COLS < Screen::Columns;
-  werase(stdscr);
   clearok(curscr, TRUE);  // repaint everything: the terminal may have lost or moved what it showed
-  redrawAll_ = true;
+  return TerminalSize{COLS, LINES};
+}
+
+bool Terminal::TooSmall() const { return TooSmallForScreen({COLS, LINES}); }
+
+void Terminal::Erase() {
+  if (started_) werase(stdscr);
 }
 
 wchar_t Terminal::GlyphOf(unsigned char byte) const {
@@ -234,7 +218,8 @@ wchar_t Terminal::GlyphOf(unsigned char byte) const {
   return byte >= 32 && byte < 127 ? static_cast<wchar_t>(byte) : L'?';
 }
 
-void Terminal::PutCell(int column, int row, const Cell& cell) {
+void Terminal::PutCell(ScreenPosition position, Cell cell) {
+  if (!started_) return;
   const CellStyle style = StyleOf(cell.attribute, mode_);
   attr_t attributes = A_NORMAL;
   if (style.bold) attributes |= A_BOLD;
@@ -245,63 +230,25 @@ void Terminal::PutCell(int column, int row, const Cell& cell) {
   const wchar_t text[2] = {GlyphOf(cell.character), L'\0'};
   cchar_t character;
   setcchar(&character, text, attributes, static_cast<short>(pair), nullptr);
-  mvwadd_wch(stdscr, row - 1, column - 1, &character);
+  mvwadd_wch(stdscr, position.row - 1, position.column - 1, &character);
 }
 
-void Terminal::DrawEnlargeRequest() {
-  werase(stdscr);
-  const std::vector<std::string> request = EnlargeRequestLines(COLS);
-  const int shown = std::min(static_cast<int>(request.size()), LINES);
-  const int top = (LINES - shown) / 2;
-  for (int line = 0; line < shown; ++line) {
-    const auto& text = request[static_cast<std::size_t>(line)];
-    mvwaddstr(stdscr, top + line, (COLS - static_cast<int>(text.size())) / 2, text.c_str());
-  }
-  wmove(stdscr, 0, 0);
+void Terminal::PutText(int column, int row, std::string_view text) {
+  if (started_) mvwaddnstr(stdscr, row - 1, column - 1, text.data(), static_cast<int>(text.size()));
 }
 
-void Terminal::Draw(const Screen& screen) {
+void Terminal::MoveCursor(ScreenPosition position) {
+  if (started_) wmove(stdscr, position.row - 1, position.column - 1);
+}
+
+void Terminal::Beep() {
+  if (started_) beep();
+}
+
+void Terminal::Flush() {
   if (!started_) return;
-  if (WindowSizeChanged != 0) UpdateSize();
-  if (screen.BellCount() != bellsRung_) {
-    bellsRung_ = screen.BellCount();
-    beep();
-  }
-  if (tooSmall_) {
-    DrawEnlargeRequest();
-  } else {
-    for (int row = 1; row <= Screen::Rows; ++row) {
-      auto& drawnRow = drawn_[static_cast<std::size_t>(row - 1)];
-      for (int column = 1; column <= Screen::Columns; ++column) {
-        const Cell& cell = screen.At(column, row);
-        Cell& drawn = drawnRow[static_cast<std::size_t>(column - 1)];
-        if (!redrawAll_ && cell == drawn) continue;
-        PutCell(column, row, cell);
-        drawn = cell;
-      }
-    }
-    redrawAll_ = false;
-    wmove(stdscr, screen.CursorRow() - 1, screen.CursorColumn() - 1);
-  }
   wnoutrefresh(stdscr);
   doupdate();
-}
-
-void TerminalDisplay::Changed(const Screen& screen) {
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastFrame_ < FrameInterval) return;
-  terminal_.Draw(screen);
-  lastFrame_ = now;
-  if (keys_ != nullptr) keys_->PollForBreak();
-}
-
-bool TerminalDisplay::WantsFrame() const {
-  return std::chrono::steady_clock::now() - lastFrame_ >= FrameInterval;
-}
-
-void TerminalDisplay::Present(const Screen& screen) {
-  terminal_.Draw(screen);
-  lastFrame_ = std::chrono::steady_clock::now();
 }
 
 TerminalKeys::Input TerminalKeys::WaitForInput() {
@@ -368,10 +315,10 @@ bool TerminalKeys::ReadAvailable() {
   return true;
 }
 
-void TerminalKeys::PollForBreak() {
+bool TerminalKeys::BreakTyped() {
   pollfd ready{InputDescriptor, POLLIN, 0};
-  if (poll(&ready, 1, 0) <= 0 || !ReadAvailable()) return;
-  if (std::find(keys_.begin(), keys_.end(), BreakKey) != keys_.end()) PendingSignal = SIGINT;
+  if (poll(&ready, 1, 0) <= 0 || !ReadAvailable()) return false;
+  return std::find(keys_.begin(), keys_.end(), BreakKey) != keys_.end();
 }
 
 void TerminalKeys::DiscardPending() {

@@ -1,7 +1,6 @@
 #include "dataset/aggregate.hpp"
 #include "dataset/commands.hpp"
 #include "dataset/csv.hpp"
-#include "dataset/input_scan.hpp"
 #include "dataset/labels.hpp"
 #include "dataset/output_file.hpp"
 #include "dataset/same_size.hpp"
@@ -69,16 +68,8 @@ void WritePairs(std::ostream& out, const char* title, const std::vector<PairCoun
 int RunAggregate(const DataOptions& options, DataStreams& streams) {
   const StimulusNames names = ReadLabelsFile(options.labels);
   Aggregate aggregate;
-  SameSizeBlocks alike(false);
-  UseTotals totals = UseWholeBlocks(options.inputs, streams.in, streams.err, options.skipBad,
-                                    [&](const std::string& label, const Block& block) {
-                                      if (alike.Accept(label, block, streams.err) && alike.AllAlike()) {
-                                        aggregate.Add(block);
-                                      }
-                                    });
-  if (!MayFinish(totals, options.skipBad, streams.err)) return 1;
-  if (!alike.AllAlike()) {
-    alike.ReportStop(streams.err);
+  if (!UseSameSizeBlocks(options.inputs, streams.in, streams.err, options.skipBad,
+                         [&](const Block& block) { aggregate.Add(block); })) {
     return 1;
   }
   if (aggregate.Subjects() == 0) {

@@ -20,16 +20,49 @@ enum ReaderFinding {
   UnreadableCodeFinding,
 };
 
+// Whether decoded row `row` can stand in a block the program wrote, as far as the rows
+// up to it tell: a diagonal of 0 or missing, nothing but missing for a stimulus without a
+// pile, and every code toward an earlier stimulus agreeing with that one's code back
+// (unranked: the same code; ranked: one pile both ways or neither, never 0).
+bool FitsAsRow(const Block& block, int row) {
+  const Form form = block.form;
+  const bool unplaced = IsMissing(form, block.Code(row, row));
+  if (!unplaced && block.Code(row, row) != 0) return false;
+  for (int column = 1; column <= block.stimulusCount; ++column) {
+    if (column == row) continue;
+    std::uint8_t code = block.Code(row, column);
+    if ((unplaced || (column < row && IsMissing(form, block.Code(column, column)))) && !IsMissing(form, code)) {
+      return false;
+    }
+    if (form == Form::Ranked && code == 0) return false;
+    if (column > row) continue;
+    std::uint8_t mirror = block.Code(column, row);
+    if (form == Form::Unranked ? code != mirror : (code == 1) != (mirror == 1)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 BlockReader::BlockReader(std::istream& in, std::uint64_t blocksBefore, std::size_t bufferBytes)
     : lines_(in, bufferBytes), blockNumber_(blocksBefore) {}
 
+bool BlockReader::ReadLine(Line& line) {
+  bool read = lines_.Next(line);
+  EndMark mark;
+  while (lines_.TakeMark(mark)) {
+    marks_.push_back({ProblemKind::EndMark, mark.line, "a byte 26 at offset " + std::to_string(mark.offset) +
+                                                            " has more than bytes 26 and line ends after it; "
+                                                            "the data after it is read as well"});
+  }
+  return read;
+}
+
 bool BlockReader::Take(Line& line) {
   if (!ahead_.empty()) {
     line = std::move(ahead_.back());
     ahead_.pop_back();
-  } else if (!lines_.Next(line)) {
+  } else if (!ReadLine(line)) {
     return false;
   }
   return true;
@@ -41,15 +74,27 @@ bool BlockReader::StartsNextBlock(const Line& line) {
   if (!HasHeaderShape(line)) return false;
   if (ahead_.empty()) {
     Line next;
-    if (!lines_.Next(next)) return false;
+    if (!ReadLine(next)) return false;
     ahead_.push_back(std::move(next));
   }
   return IsWellFormedFirstRow(ahead_.back());
 }
 
 ReadStep BlockReader::Next(Block& block, Problem& stray) {
+  // A mark found while the last block was read, or in front of this header, comes first.
+  auto handOutMark = [&] {
+    stray = std::move(marks_.front());
+    marks_.erase(marks_.begin());
+    return ReadStep::StrayLine;
+  };
+  if (!marks_.empty()) return handOutMark();
   Line header;
-  if (!Take(header)) return ReadStep::End;
+  bool haveHeader = Take(header);
+  if (!marks_.empty()) {
+    if (haveHeader) PutBack(std::move(header));
+    return handOutMark();
+  }
+  if (!haveHeader) return ReadStep::End;
   if (header.width == 0) {
     stray = {ProblemKind::BadHeader, header.number, "an empty line stands where a block's header belongs"};
     return ReadStep::StrayLine;
@@ -171,7 +216,10 @@ void BlockReader::ReadRows(Block& block, ProblemTally& tally) {
       break;
     }
     unreadable = decode(rowNumber + 1);
-    bool wellFormed = row.width == rowWidth && row.Whole() && unreadable == 0;
+    // A block cut short may be followed by a header as wide as its rows, whose text even
+    // reads as codes: such a line is a row only when it fits with the rows before it.
+    bool wellFormed = row.width == rowWidth && row.Whole() && unreadable == 0 &&
+                      (!countInRange || !HasHeaderShape(row) || FitsAsRow(block, rowNumber + 1));
     if (!wellFormed && StartsNextBlock(row)) {
       cutShort(&row);
       PutBack(std::move(row));

@@ -1,7 +1,8 @@
 // Reads a data set block by block, holding one block at a time. The first row after a
-// header gives the block's form and size; a line that cannot be a row of the block but
-// looks like a header followed by a first row starts the next block, so one damaged block
-// costs only itself. Every fault becomes a Problem in the block (see problem.hpp).
+// header gives the block's form and size; a line that cannot be a row of the block (its
+// width, its codes, or codes that do not fit with the rows before it) but looks like a
+// header followed by a first row starts the next block, so one damaged block costs only
+// itself. Every fault becomes a Problem in the block (see problem.hpp).
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,8 @@ namespace dataset {
 
 enum class ReadStep {
   BlockRead,  // `block` holds the next block
-  StrayLine,  // an empty line stood where a header belongs; `stray` says where
+  StrayLine,  // a problem outside any block, in `stray`: an empty line where a header
+              // belongs, or a byte 26 with data after it (which is read on)
   End,        // the data has ended
 };
 
@@ -30,6 +32,8 @@ class BlockReader {
   std::uint64_t BlocksRead() const { return blockNumber_; }
 
  private:
+  // The next line from the input, noting the marks found on the way as problems.
+  bool ReadLine(Line& line);
   bool Take(Line& line);
   void PutBack(Line&& line);
   // Whether `line`, taken as a row, is rather the header of the next block.
@@ -39,6 +43,7 @@ class BlockReader {
 
   LineReader lines_;
   std::vector<Line> ahead_;  // lines taken and put back; the last is the next one
+  std::vector<Problem> marks_;  // problems of marks not yet handed out, in order
   std::uint64_t blockNumber_;
 };
 

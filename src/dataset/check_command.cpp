@@ -23,6 +23,7 @@ int RunCheck(const DataOptions& options, DataStreams& streams) {
   std::uint64_t malformed = 0;
   std::uint64_t strayLines = 0;
   RepeatedIds ids;
+  std::uint64_t endMarks = 0;
   ScanInputs(
       options.inputs, streams.in,
       [&](const std::string& label, const Block& block) {
@@ -33,19 +34,22 @@ int RunCheck(const DataOptions& options, DataStreams& streams) {
         for (const auto& problem : block.problems) streams.out << FormatProblem(label, problem) << '\n';
       },
       [&](const std::string& label, const Problem& problem) {
-        ++strayLines;
+        ++(problem.kind == ProblemKind::EndMark ? endMarks : strayLines);
         streams.out << FormatProblem(label, problem) << '\n';
       });
   const std::uint64_t repeated = ids.Report("warning: ", streams.out);
-  streams.out << blocks << (blocks == 1 ? " block" : " blocks");
-  if (malformed == 0 && strayLines == 0) {
+  streams.out << Plural(blocks, "block", "blocks");
+  if (malformed == 0 && strayLines == 0 && endMarks == 0) {
     streams.out << ", whole";
-    if (repeated > 0) streams.out << ", " << repeated << (repeated == 1 ? " subject id" : " subject ids") << " repeated";
+    if (repeated > 0) streams.out << ", " << Plural(repeated, "subject id", "subject ids") << " repeated";
     streams.out << '\n';
     return options.strict && repeated > 0 ? 1 : 0;
   }
   streams.out << ", " << malformed << " with problems";
-  if (strayLines > 0) streams.out << ", " << strayLines << (strayLines == 1 ? " stray line" : " stray lines");
+  if (strayLines > 0) streams.out << ", " << Plural(strayLines, "stray line", "stray lines");
+  if (endMarks > 0) {
+    streams.out << ", " << Plural(endMarks, "end-of-file mark", "end-of-file marks") << " inside the data";
+  }
   streams.out << '\n';
   return 1;
 }

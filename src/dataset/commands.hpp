@@ -26,6 +26,7 @@ int RunCompare(const DataOptions& options, DataStreams& streams);
 int RunRemove(const DataOptions& options, DataStreams& streams);
 int RunReplace(const DataOptions& options, DataStreams& streams);
 int RunMerge(const DataOptions& options, DataStreams& streams);
+int RunAnalyse(const DataOptions& options, DataStreams& streams);
 int RunImport(const DataOptions& options, DataStreams& streams);
 
 // The whole program: arguments after the program name, the exit code.

@@ -1,11 +1,14 @@
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <thread>
 
 #include "dataset/commands.hpp"
 #include "dataset/csv.hpp"
 #include "dataset/input_scan.hpp"
-#include "dataset/shown_text.hpp"
+#include "dataset/problem.hpp"
 #include "dataset/sort_difference.hpp"
 
 namespace dataset {
@@ -30,6 +33,7 @@ struct Transcription {
   std::uint64_t problems = 0;
 };
 
+// Every block of `input` as its sort, each problem written to `report`.
 Transcription ReadTranscription(const std::string& input, std::istream& standardInput, std::ostream& report) {
   Transcription transcription{InputLabel(input), {}, 0};
   std::map<std::string, int> seen;
@@ -49,6 +53,7 @@ Transcription ReadTranscription(const std::string& input, std::istream& standard
   return transcription;
 }
 
+// The kind column of the CSV report.
 std::string_view KindName(DifferenceKind kind) {
   switch (kind) {
     case DifferenceKind::Moved: return "moved";
@@ -103,7 +108,7 @@ class DifferenceReport {
       out_ << line << '\n';
       return;
     }
-    out_ << "subject " << ShownId(subject.id);
+    out_ << "subject " << Quoted(subject.id);
     if (subject.occurrence > 1) out_ << " (occurrence " << subject.occurrence << ')';
     out_ << ": " << text << '\n';
   }
@@ -113,9 +118,10 @@ class DifferenceReport {
   bool csv_;
 };
 
-// Whether the two files hold the same bytes.
+// Whether the two files hold the same bytes; true for the standard input, which cannot
+// be read again, so that no note claims what was not seen.
 bool SameBytes(const std::string& first, const std::string& second) {
-  if (first == "-" || second == "-") return false;
+  if (first == "-" || second == "-") return true;
   std::ifstream a(first, std::ios::binary);
   std::ifstream b(second, std::ios::binary);
   char bufferA[1 << 14];
@@ -130,6 +136,7 @@ bool SameBytes(const std::string& first, const std::string& second) {
   }
 }
 
+// "1 subject", "2 subjects".
 std::string Count(std::uint64_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
@@ -139,8 +146,29 @@ std::string Count(std::uint64_t count, std::string_view one, std::string_view ma
 int RunCompare(const DataOptions& options, DataStreams& streams) {
   const bool csv = options.format == "csv";
   std::ostream& notes = csv ? streams.err : streams.out;
-  const Transcription a = ReadTranscription(options.inputs[0], streams.in, notes);
-  const Transcription b = ReadTranscription(options.inputs[1], streams.in, notes);
+  // The two files are read side by side, each on its own, and reported in turn.
+  Transcription a;
+  Transcription b;
+  std::ostringstream notesOfA;
+  std::ostringstream notesOfB;
+  std::exception_ptr failureOfA;
+  std::exception_ptr failureOfB;
+  std::thread readerOfA([&] {
+    try {
+      a = ReadTranscription(options.inputs[0], streams.in, notesOfA);
+    } catch (...) {
+      failureOfA = std::current_exception();
+    }
+  });
+  try {
+    b = ReadTranscription(options.inputs[1], streams.in, notesOfB);
+  } catch (...) {
+    failureOfB = std::current_exception();
+  }
+  readerOfA.join();
+  if (failureOfA) std::rethrow_exception(failureOfA);
+  if (failureOfB) std::rethrow_exception(failureOfB);
+  notes << notesOfA.str() << notesOfB.str();
 
   std::map<std::pair<std::string, int>, std::size_t> inB;
   for (std::size_t at = 0; at < b.subjects.size(); ++at) inB[{b.subjects[at].id, b.subjects[at].occurrence}] = at;

@@ -6,7 +6,7 @@
 #include "dataset/locked_data_set.hpp"
 #include "dataset/output_file.hpp"
 #include "dataset/repeated_ids.hpp"
-#include "dataset/shown_text.hpp"
+#include "dataset/problem.hpp"
 #include "dataset/sort_difference.hpp"
 #include "dataset/stored_blocks.hpp"
 
@@ -16,6 +16,7 @@ namespace {
 
 using BlockKey = std::pair<std::string, int>;
 
+// Where the old data set is kept: --backup, or FILE.bak.
 std::string BackupName(const DataOptions& options) {
   return options.backup.empty() ? options.inputs[0] + ".bak" : options.backup;
 }
@@ -39,6 +40,7 @@ bool AllShaped(const StoredDataSet& dataSet, const StoredBlock& first, std::ostr
   return alike;
 }
 
+// "1 stimulus", "2 stimuli".
 std::string Stimuli(std::size_t count) { return std::to_string(count) + (count == 1 ? " stimulus" : " stimuli"); }
 
 // What a replacement changes, in a few words.
@@ -67,7 +69,7 @@ int RunRemove(const DataOptions& options, DataStreams& streams) {
   for (std::size_t at = 0; at < dataSet.blocks.size(); ++at) {
     if (dataSet.blocks[at].subjectId == options.subject) found.push_back(at);
   }
-  const std::string subject = "subject " + ShownId(options.subject);
+  const std::string subject = "subject " + Quoted(options.subject);
   if (found.empty()) {
     streams.err << "varno-data: " << path << " holds no " << subject << "; nothing changed\n";
     return 1;

@@ -22,8 +22,11 @@ void AppendInteger(std::string& line, std::uint64_t value) {
 }
 
 void AppendFraction(std::string& line, std::uint64_t numerator, std::uint64_t denominator) {
+  AppendNumber(line, static_cast<double>(numerator) / static_cast<double>(denominator));
+}
+
+void AppendNumber(std::string& line, double value) {
   char digits[32];
-  double value = static_cast<double>(numerator) / static_cast<double>(denominator);
   auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   line.append(digits, end);
 }

@@ -10,13 +10,9 @@
 
 namespace dataset {
 
-namespace {
-
 std::string Plural(std::uint64_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
-
-}  // namespace
 
 std::string InputLabel(const std::string& input) { return input == "-" ? "(standard input)" : input; }
 
@@ -83,7 +79,7 @@ UseTotals UseWholeBlocks(const std::vector<std::string>& inputs, std::istream& s
         }
       },
       [&](const std::string& label, const Problem& problem) {
-        ++totals.strayLines;
+        ++(problem.kind == ProblemKind::EndMark ? totals.endMarks : totals.strayLines);
         report << FormatProblem(label, problem) << '\n';
       });
   return totals;
@@ -98,7 +94,11 @@ bool MayFinish(const UseTotals& totals, bool skipBad, std::ostream& report) {
   }
   report << "varno-data: left out " << Plural(totals.leftOut, "malformed block", "malformed blocks");
   if (totals.strayLines > 0) report << " and " << Plural(totals.strayLines, "stray line", "stray lines");
-  report << " of " << Plural(totals.blocks, "block", "blocks") << "\n";
+  report << " of " << Plural(totals.blocks, "block", "blocks");
+  if (totals.endMarks > 0) {
+    report << ", and read on past " << Plural(totals.endMarks, "end-of-file mark", "end-of-file marks");
+  }
+  report << "\n";
   return true;
 }
 

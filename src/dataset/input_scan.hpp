@@ -37,6 +37,9 @@ std::string ReadWholeInput(const std::string& input, std::istream& standardInput
 // InputError.
 std::istream& OpenInput(const std::string& input, std::istream& standardInput, std::ifstream& file);
 
+// "1 block", "2 blocks": a count and the word that goes with it.
+std::string Plural(std::uint64_t count, std::string_view one, std::string_view many);
+
 using BlockVisitor = std::function<void(const std::string& label, const Block& block)>;
 using StrayVisitor = std::function<void(const std::string& label, const Problem& problem)>;
 
@@ -49,7 +52,8 @@ struct UseTotals {
   std::uint64_t used = 0;
   std::uint64_t leftOut = 0;     // malformed blocks
   std::uint64_t strayLines = 0;  // empty lines where a header belongs
-  bool HasProblems() const { return leftOut > 0 || strayLines > 0; }
+  std::uint64_t endMarks = 0;    // bytes 26 with data after them (the data is used)
+  bool HasProblems() const { return leftOut > 0 || strayLines > 0 || endMarks > 0; }
 };
 
 // Reports each problem to `report` and hands `use` the blocks it may use. Throws InputError.

@@ -1,13 +1,19 @@
 // varno-data: checks, exports and aggregates the data sets that varno writes.
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "dataset/commands.hpp"
+#include "dataset/new_file.hpp"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  dataset::DataStreams streams{std::cin, std::cout, std::cerr};
+  // Standard output through a buffer that keeps the reason a write failed (a full disk).
+  dataset::DescriptorBuffer outputBuffer(STDOUT_FILENO);
+  std::ostream out(&outputBuffer);
+  dataset::DataStreams streams{std::cin, out, std::cerr};
   return dataset::RunDataProgram(arguments, streams);
 }

@@ -1,11 +1,10 @@
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <system_error>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "dataset/block_export.hpp"
 #include "dataset/csv.hpp"
-#include "dataset/output_file.hpp"
+#include "dataset/output_folder.hpp"
 
 namespace dataset {
 
@@ -26,35 +25,41 @@ std::string BlockFileName(std::uint64_t number) {
   return "block" + digits + ".csv";
 }
 
-std::string PrepareDirectory(const std::string& directory) {
-  std::error_code error;
-  std::filesystem::create_directories(directory, error);
-  if (error || !std::filesystem::is_directory(directory)) {
-    throw OutputError("cannot create the directory " + directory +
-                      (error ? ": " + error.message() : std::string(": a file of that name exists")));
+constexpr const char* IndexName = "blocks.csv";
+constexpr const char* IndexHeader = "block,subject,piles,form,stimuli,unplaced,file";
+
+// The block files an earlier export's index names: the last field of each line after
+// the header (a subject id holds no line end, and the file name no comma).
+std::optional<std::vector<std::string>> FilesOfIndex(std::string_view index) {
+  std::size_t lineEnd = index.find('\n');
+  if (index.substr(0, lineEnd) != IndexHeader) return std::nullopt;
+  std::vector<std::string> files;
+  while (lineEnd != std::string_view::npos && lineEnd + 1 < index.size()) {
+    std::size_t start = lineEnd + 1;
+    lineEnd = index.find('\n', start);
+    std::string_view line = index.substr(start, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - start);
+    std::size_t comma = line.rfind(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    files.emplace_back(line.substr(comma + 1));
   }
-  return directory;
+  return files;
 }
 
 class MatrixExport : public BlockExport {
  public:
   MatrixExport(const std::string& directory, const StimulusNames& names)
-      : directory_(PrepareDirectory(directory)), index_((directory_ / "blocks.csv").string(), std::cout), names_(names) {
-    index_.Stream() << "block,subject,piles,form,stimuli,unplaced,file\n";
+      : folder_(directory, EarlierResult{IndexName, FilesOfIndex}), names_(names) {
+    index_ = std::string(IndexHeader) + "\n";
   }
 
   void Add(const Block& block) override {
     CheckLabelCount(names_, block.stimulusCount, "block " + std::to_string(block.number));
     std::string name = BlockFileName(block.number);
-    std::string path = (directory_ / name).string();
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
     std::string text = StimulusHeaderRow(names_, block.stimulusCount);
     for (int row = 1; row <= block.stimulusCount; ++row) AppendMatrixRow(text, block, names_, row);
-    file << text;
-    file.close();
-    if (!file) throw OutputError(SystemFailure("cannot write", path));
+    folder_.Write(name, text);
 
-    std::string line;
+    std::string& line = index_;
     AppendInteger(line, block.number);
     line += ',';
     AppendQuoted(line, block.subjectId);
@@ -69,14 +74,16 @@ class MatrixExport : public BlockExport {
     line += ',';
     line += name;
     line += '\n';
-    index_.Stream() << line;
   }
 
-  void Finish() override { index_.Commit(); }
+  void Finish() override {
+    folder_.Write(IndexName, index_);
+    folder_.Commit();
+  }
 
  private:
-  std::filesystem::path directory_;
-  OutputFile index_;
+  OutputFolder folder_;
+  std::string index_;  // blocks.csv, a line a block
   const StimulusNames& names_;
 };
 

@@ -10,17 +10,23 @@ namespace dataset {
 
 const char* const DataHelpText =
     "Usage: varno-data COMMAND [OPTIONS] FILE...\n"
-    "Reads varno data sets (FILE, or - for the standard input) and runs COMMAND:\n"
+    "Reads the data sets that varno writes and checks, lists, compares,\n"
+    "corrects, exports, aggregates or analyses them.\n"
+    "The FILEs are read in turn as one sequence of subject blocks; - is the\n"
+    "standard input.\n"
     "\n"
+    "Commands:\n"
     "  check                  lists every block (number, first line, subject, piles,\n"
-    "                         form, stimuli, stimuli without a pile) and every problem\n"
-    "                         with its line. Exit 0: whole, 1: problems, 2: usage or\n"
-    "                         file error.\n"
-    "  export --format long   tidy CSV: subject,block,form,row,column,code (NA missing),\n"
+    "                         form, stimuli, stimuli without a pile) and every\n"
+    "                         problem with its line\n"
+    "  export --format long   tidy CSV for R or pandas, one line per code:\n"
+    "                         subject,block,form,row,column,code (NA: missing),\n"
     "                         status (placed, no_pile or not_ranked)\n"
     "  export --format matrices -o DIR\n"
-    "                         one CSV matrix a block in DIR, listed in DIR/blocks.csv\n"
-    "  export --format dl     a DL file, full matrix format, one matrix a subject\n"
+    "                         one CSV matrix per block in DIR, and their list in\n"
+    "                         DIR/blocks.csv\n"
+    "  export --format dl     a DL file (full matrix), one matrix per subject; every\n"
+    "                         block must have the same stimuli and form\n"
     "  export --format piles  stimuli as rows, subjects as columns, each cell the\n"
     "                         subject's pile (1..k by smallest stimulus, NA none)\n"
     "  export --format pilelist\n"
@@ -50,24 +56,43 @@ const char* const DataHelpText =
     "                         (--backup NAME)\n"
     "  merge A B... -o OUT    join data sets of one study (refuses repeated subject\n"
     "                         ids unless --allow-duplicate-ids)\n"
+    "  analyse [--dimensions K] [--clusters K] [--bootstrap B] [--seed S]\n"
+    "          [--leave-out-stimuli-without-data]              (or: analyze)\n"
+    "                         classical scaling (K axes, 2 by default) and average-\n"
+    "                         linkage clustering of 1 - proportion; the bootstrap\n"
+    "                         support of each cluster over B resamples of the\n"
+    "                         subjects (1000, 0 for none; seed S, 1 by default); the\n"
+    "                         Jaccard stability of the K groups of --clusters; each\n"
+    "                         subject's agreement with the others and the consensus.\n"
+    "                         A summary, or with -o DIR the CSV files of the manual.\n"
+    "                         Pairs that nobody placed both of stop the command;\n"
+    "                         --leave-out-stimuli-without-data drops their stimuli.\n"
     "  import --from piles|pilelist|cards|rows [--stimuli N] -o OUT INPUT...\n"
     "                         one unranked block a subject, as varno saves it; OUT\n"
     "                         is written only when every input is right\n"
     "\n"
     "Options:\n"
-    "  -o, --output PATH  write the result to PATH (a directory for matrices); the\n"
-    "                     file appears only when the command succeeds\n"
-    "  --skip-bad         leave malformed blocks out (and say how many); without it\n"
-    "                     every problem is listed and the command fails\n"
+    "  -o, --output PATH  write the result to PATH (a directory for matrices and\n"
+    "                     analyse) instead of the standard output; PATH appears\n"
+    "                     only when the command succeeds\n"
+    "  --skip-bad         export, aggregate: leave malformed blocks out (and say how\n"
+    "                     many); without it every problem is listed and the command\n"
+    "                     fails without a result\n"
     "  --strict           check: a subject id that occurs more than once is a problem\n"
     "                     (it is always listed as a warning)\n"
     "  --labels FILE      names the stimuli (line k of FILE names stimulus k) in\n"
     "                     exports, aggregates and imports\n"
-    "  --help, --version\n";
+    "  -h, --help         show this text\n"
+    "  --version          show the version\n"
+    "\n"
+    "Exit status: 0 done (check: the data set is whole), 1 the data have problems,\n"
+    "2 wrong usage or a file that cannot be read or written.\n"
+    "Example: varno-data check VARNO.DAT; the manual is man varno-data.\n";
 
 namespace {
 
-const std::vector<std::string> Commands = {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge", "import"};
+const std::vector<std::string> Commands = {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge",
+                                           "analyse", "analyze", "import"};
 const std::vector<std::string> ListingFormats = {"csv"};
 const std::vector<std::string> Formats = {"long", "matrices", "dl", "piles", "pilelist"};
 const std::vector<std::string> ImportFormats = {"piles", "pilelist", "cards", "rows"};
@@ -77,16 +102,19 @@ bool OneOf(const std::string& value, const std::vector<std::string>& choices) {
   return std::find(choices.begin(), choices.end(), value) != choices.end();
 }
 
-// Whether `text` is a whole number from low to high; its value goes to `number`.
-bool WholeNumber(const std::string& text, int low, int high, int& number) {
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  return error == std::errc() && end == text.data() + text.size() && number >= low && number <= high;
-}
-
 std::string Choices(const std::vector<std::string>& choices) {
   std::string text;
   for (const auto& choice : choices) text += (text.empty() ? "" : "|") + choice;
   return text;
+}
+
+// A whole decimal number from `minimum` up, or UsageError(complaint).
+template <typename Number>
+Number WholeNumber(const std::string& text, Number minimum, const std::string& complaint) {
+  Number value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < minimum) throw UsageError(complaint);
+  return value;
 }
 
 }  // namespace
@@ -98,6 +126,7 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   bool subjectGiven = false;
   bool fromGiven = false;
   std::string fromValue;
+  bool analysisGiven = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
     std::string name = argument;
@@ -119,7 +148,7 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
     if (onlyInputs || argument == "-" || argument.empty() || argument[0] != '-') {
       if (options.command.empty() && !onlyInputs) {
         if (!OneOf(argument, Commands)) throw UsageError("unknown command \"" + argument + "\"");
-        options.command = argument;
+        options.command = argument == "analyze" ? "analyse" : argument;
       } else {
         options.inputs.push_back(argument);
       }
@@ -135,10 +164,23 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
       options.measure = takeValue();
       if (!OneOf(options.measure, Measures)) throw UsageError("--measure takes " + Choices(Measures));
     } else if (name == "--top") {
-      if (!WholeNumber(takeValue(), 1, std::numeric_limits<int>::max(), options.top)) {
-        throw UsageError("--top takes a whole number of pairs, 1 or more");
-      }
+      options.top = WholeNumber(takeValue(), 1, "--top takes a whole number of pairs, 1 or more");
       topGiven = true;
+    } else if (name == "--dimensions") {
+      options.dimensions = WholeNumber(takeValue(), 1, "--dimensions takes a whole number of axes, 1 or more");
+      analysisGiven = true;
+    } else if (name == "--clusters") {
+      options.clusters = WholeNumber(takeValue(), 1, "--clusters takes a whole number of groups, 1 or more");
+      analysisGiven = true;
+    } else if (name == "--bootstrap") {
+      options.bootstrap = WholeNumber(takeValue(), 0, "--bootstrap takes a whole number of resamples, 0 or more");
+      analysisGiven = true;
+    } else if (name == "--seed") {
+      options.seed = WholeNumber(takeValue(), std::uint64_t{0}, "--seed takes a whole number, 0 or more");
+      analysisGiven = true;
+    } else if (name == "--leave-out-stimuli-without-data") {
+      options.leaveOutStimuliWithoutData = true;
+      analysisGiven = true;
     } else if (name == "-o" || name == "--output") {
       options.output = takeValue();
       if (options.output.empty()) throw UsageError("-o needs a name");
@@ -170,10 +212,10 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
       options.labels = takeValue();
       if (options.labels.empty()) throw UsageError("--labels needs a file name");
     } else if (name == "--stimuli") {
-      if (!WholeNumber(takeValue(), MinStimuli, MaxStimuli, options.stimuli)) {
-        throw UsageError("--stimuli takes a number from " + std::to_string(MinStimuli) + " to " +
-                         std::to_string(MaxStimuli));
-      }
+      const std::string complaint =
+          "--stimuli takes a number from " + std::to_string(MinStimuli) + " to " + std::to_string(MaxStimuli);
+      options.stimuli = WholeNumber(takeValue(), MinStimuli, complaint);
+      if (options.stimuli > MaxStimuli) throw UsageError(complaint);
     } else {
       throw UsageError("unknown option " + argument);
     }
@@ -210,18 +252,21 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
     throw UsageError("--backup belongs to remove and replace");
   }
   if (options.allowDuplicateIds && command != "merge") throw UsageError("--allow-duplicate-ids belongs to merge");
-  if (options.skipBad && command != "check" && command != "export" && command != "aggregate") {
-    throw UsageError("--skip-bad belongs to export and aggregate");
+  if (options.skipBad && command != "check" && command != "export" && command != "aggregate" && command != "analyse") {
+    throw UsageError("--skip-bad belongs to export, aggregate and analyse");
   }
-  if (!options.output.empty() && command != "check" && command != "export" && command != "aggregate" && command != "merge" &&
-      command != "import") {
-    throw UsageError("-o belongs to export, aggregate, merge and import");
+  if (!options.output.empty() && command != "check" && command != "export" && command != "aggregate" &&
+      command != "merge" && command != "analyse" && command != "import") {
+    throw UsageError("-o belongs to export, aggregate, merge, analyse and import");
   }
   if (command == "remove" && !subjectGiven) throw UsageError("remove needs --subject ID");
   if (command == "replace" && options.fixes.empty()) throw UsageError("replace needs --from FIXES");
   if (command == "merge" && options.output.empty()) throw UsageError("merge needs -o OUT");
   if ((!options.measure.empty() || topGiven) && command != "aggregate") {
     throw UsageError("--measure and --top belong to aggregate");
+  }
+  if (analysisGiven && command != "analyse") {
+    throw UsageError("--dimensions, --clusters, --bootstrap, --seed and --leave-out-stimuli-without-data belong to analyse");
   }
   if (command == "check" && (options.skipBad || !options.output.empty())) {
     throw UsageError("check takes no -o or --skip-bad");

@@ -1,6 +1,7 @@
 // The command line of varno-data: a command, its options, and the inputs.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,10 +9,16 @@
 namespace dataset {
 
 struct DataOptions {
-  std::string command;  // check, export, aggregate, piles, compare, remove, replace or merge; empty with --help or --version alone
+  std::string command;  // check, export, aggregate, piles, compare, remove, replace, merge
+                        // or analyse; empty with --help or --version alone
   std::string format;   // export: long, matrices or dl; piles and compare: csv
   std::string measure;  // aggregate: count, proportion or dissimilarity
   int top = 0;          // aggregate: pairs to list each way, 0 for none
+  int dimensions = 2;   // analyse: axes of the scaling
+  int clusters = 0;     // analyse: K groups whose stability is measured, 0 for none
+  int bootstrap = 1000; // analyse: resamples, 0 for none
+  std::uint64_t seed = 1;
+  bool leaveOutStimuliWithoutData = false;  // analyse: drop the stimuli of pairs nobody placed
   std::string output;   // -o: a file, or the directory of the matrices; empty for standard output
   bool skipBad = false;
   bool strict = false;              // check: a repeated subject id is a problem too

@@ -1,20 +1,22 @@
 // Where a command's result goes: standard output, or a named file that appears (or is
-// replaced) only when the command succeeds, so a failed run never leaves a half result
-// under the name asked for.
+// replaced) whole, only when the command succeeds, so a failed run never leaves a half
+// result under the name asked for. The file is written under a fresh name beside its
+// final one (see new_file.hpp) and renamed into place; a name that stands for a device
+// or a pipe (/dev/null, a FIFO, a name in /dev or /proc) is written to as it is.
+//
+// Every command that takes -o calls RefuseOutputOverInputs before it writes anything;
+// RunDataProgram does so for DataOptions::output and DataOptions::inputs.
 #pragma once
 
-#include <fstream>
+#include <memory>
+#include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "dataset/new_file.hpp"
 
 namespace dataset {
-
-// A file that could not be created or written.
-class OutputError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class OutputFile {
  public:
@@ -24,19 +26,29 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  std::ostream& Stream() { return path_.empty() ? standardOutput_ : file_; }
+  std::ostream& Stream();
   // Flushes and puts the file in place. Throws OutputError when writing failed.
   void Commit();
 
  private:
   std::string path_;
-  std::string partialPath_;
   std::ostream& standardOutput_;
-  std::ofstream file_;
-  bool committed_ = false;
+  std::unique_ptr<NewFile> file_;  // a file renamed into place
+  int deviceDescriptor_ = -1;      // a device or pipe written to as it is
+  std::unique_ptr<DescriptorBuffer> deviceBuffer_;
+  std::unique_ptr<std::ostream> deviceStream_;
 };
 
-// "what path: reason" for the last failed system call.
-std::string SystemFailure(const std::string& what, const std::string& path);
+// Throws OutputError, before anything is written, when writing `output` (a file, or a
+// folder of files) could change one of `inputs`, the files the command reads ("-" for
+// the standard input): the output is an input under any name (the same device and
+// inode, through links too), or an input stands in the output folder. A name that does
+// not exist yet cannot be an input, and a device or a pipe is never replaced. Pass every
+// file the command reads.
+void RefuseOutputOverInputs(const std::string& output, const std::vector<std::string>& inputs);
+
+// Throws OutputError when the standard output could not be written, with the reason
+// when `out` writes through a DescriptorBuffer.
+void CheckStandardOutput(std::ostream& out);
 
 }  // namespace dataset

@@ -14,6 +14,7 @@ namespace {
 // in: a pile number no representative carries, so the builder's search passes it.
 constexpr std::string_view PileWithoutStimuli = "0";
 
+// The piles, each gathered from the row of its smallest stimulus, and the unplaced stimuli.
 void ReadPiles(const Block& block, Sort& sort) {
   const int count = block.stimulusCount;
   const std::uint8_t same = SamePileCode(block.form);

@@ -2,7 +2,7 @@
 #include "dataset/csv.hpp"
 #include "dataset/input_scan.hpp"
 #include "dataset/piles.hpp"
-#include "dataset/shown_text.hpp"
+#include "dataset/problem.hpp"
 
 namespace dataset {
 
@@ -32,14 +32,16 @@ std::string WrappedLine(const std::string& label, const std::vector<std::string>
   return text + '\n';
 }
 
+// The stimulus numbers as texts.
 std::vector<std::string> Numbers(const std::vector<int>& stimuli) {
   std::vector<std::string> items;
   for (int stimulus : stimuli) items.push_back(std::to_string(stimulus));
   return items;
 }
 
+// The proofreading lines of one subject.
 void ListSubject(std::ostream& out, const std::string& label, const Block& block, const Sort& sort) {
-  out << "subject " << ShownId(block.subjectId) << ": block " << block.number << ", " << label << " line "
+  out << "subject " << Quoted(block.subjectId) << ": block " << block.number << ", " << label << " line "
       << block.firstLine << ", " << sort.PileCount() << (sort.PileCount() == 1 ? " pile" : " piles");
   if (block.pileCount != sort.PileCount()) out << " (the header says " << block.pileCount << ")";
   out << ", " << FormName(block.form) << '\n';
@@ -57,6 +59,7 @@ void ListSubject(std::ostream& out, const std::string& label, const Block& block
   if (!sort.unplaced.empty()) out << WrappedLine("  without a pile:", Numbers(sort.unplaced));
 }
 
+// One CSV row per stimulus: its pile's name, or NA.
 void AddCsvRows(std::ostream& out, const Block& block, const Sort& sort) {
   std::string prefix;
   AppendQuoted(prefix, block.subjectId);

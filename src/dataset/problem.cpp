@@ -2,12 +2,26 @@
 
 namespace dataset {
 
-std::string Quoted(std::string_view text) {
-  std::string quoted(1, '"');
-  quoted.append(text);
-  quoted += '"';
-  return quoted;
+std::string Printable(std::string_view bytes) {
+  static const char hexDigits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(bytes.size());
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte == '\\') {
+      text += "\\\\";
+    } else if (byte < 32 || byte >= 127) {
+      text += "\\x";
+      text += hexDigits[byte >> 4];
+      text += hexDigits[byte & 15];
+    } else {
+      text += c;
+    }
+  }
+  return text;
 }
+
+std::string Quoted(std::string_view text) { return '"' + Printable(text) + '"'; }
 
 std::string_view ProblemLabel(ProblemKind kind) {
   switch (kind) {
@@ -16,6 +30,7 @@ std::string_view ProblemLabel(ProblemKind kind) {
     case ProblemKind::UnwrittenCode: return "code never written";
     case ProblemKind::PileCount: return "pile count out of range";
     case ProblemKind::BadHeader: return "header not \"id piles\"";
+    case ProblemKind::EndMark: return "end-of-file mark inside the data";
   }
   return "problem";
 }

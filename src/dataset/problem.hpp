@@ -16,6 +16,7 @@ enum class ProblemKind {
   UnwrittenCode,  // a code, or a combination of codes, that the program never writes
   PileCount,      // a pile count outside 2 to 25
   BadHeader,      // a header that is not "id piles", or an empty line where a header belongs
+  EndMark,        // a byte 26 (end-of-file mark) with more than padding after it
 };
 
 struct Problem {
@@ -24,7 +25,12 @@ struct Problem {
   std::string message;
 };
 
-// `text` in double quotes, as messages show codes, headers and subject ids.
+// Bytes of a data set made safe to show a person on a terminal: every byte outside
+// printable ASCII (control bytes, DEL, and bytes 128 to 255, which are CP437 in a data
+// set and C1 controls to some terminals) as \xHH, a backslash as \\, the rest as it is.
+// The one escaping routine of every listing and message; CSV keeps the bytes as they are.
+std::string Printable(std::string_view bytes);
+// `text` in double quotes and Printable, as messages show codes, headers and subject ids.
 std::string Quoted(std::string_view text);
 // A few words that name the kind: "block cut short", "row of the wrong width", ...
 std::string_view ProblemLabel(ProblemKind kind);

@@ -1,6 +1,6 @@
 #include "dataset/repeated_ids.hpp"
 
-#include "dataset/shown_text.hpp"
+#include "dataset/problem.hpp"
 
 namespace dataset {
 
@@ -9,7 +9,7 @@ std::uint64_t RepeatedIds::Report(const std::string& prefix, std::ostream& out) 
   for (const auto& [id, places] : placesOf_) {
     if (places.size() < 2) continue;
     ++repeated;
-    out << prefix << "subject " << ShownId(id) << " occurs " << places.size() << " times:";
+    out << prefix << "subject " << Quoted(id) << " occurs " << places.size() << " times:";
     for (std::size_t at = 0; at < places.size(); ++at) out << (at == 0 ? " " : ", ") << places[at];
     out << '\n';
   }

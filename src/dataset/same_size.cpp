@@ -1,5 +1,7 @@
 #include "dataset/same_size.hpp"
 
+#include "dataset/input_scan.hpp"
+
 namespace dataset {
 
 bool SameSizeBlocks::Accept(const std::string& label, const Block& block, std::ostream& report) {
@@ -29,6 +31,21 @@ bool SameSizeBlocks::Accept(const std::string& label, const Block& block, std::o
 void SameSizeBlocks::ReportStop(std::ostream& report) const {
   report << "varno-data: stopped, " << differing_ << (differing_ == 1 ? " block differs" : " blocks differ")
          << " from the first in " << (formToo_ ? "size or form" : "the number of stimuli") << " (listed above)\n";
+}
+
+bool UseSameSizeBlocks(const std::vector<std::string>& inputs, std::istream& standardInput, std::ostream& report,
+                       bool skipBad, const std::function<void(const Block&)>& use) {
+  SameSizeBlocks alike(false);
+  UseTotals totals = UseWholeBlocks(inputs, standardInput, report, skipBad,
+                                    [&](const std::string& label, const Block& block) {
+                                      if (alike.Accept(label, block, report) && alike.AllAlike()) use(block);
+                                    });
+  if (!MayFinish(totals, skipBad, report)) return false;
+  if (!alike.AllAlike()) {
+    alike.ReportStop(report);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace dataset

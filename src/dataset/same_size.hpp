@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "dataset/block.hpp"
 
@@ -28,5 +31,11 @@ class SameSizeBlocks {
   Form form_ = Form::Unranked;
   std::uint64_t differing_ = 0;
 };
+
+// The reading of a command that joins blocks of one size: every problem and every
+// block of another size reported, `use` handed the blocks until one differs. False when
+// the command must stop (the reason is reported). Throws InputError.
+bool UseSameSizeBlocks(const std::vector<std::string>& inputs, std::istream& standardInput, std::ostream& report,
+                       bool skipBad, const std::function<void(const Block&)>& use);
 
 }  // namespace dataset

@@ -8,7 +8,7 @@
 #include "dataset/block_reader.hpp"
 #include "dataset/input_scan.hpp"
 #include "dataset/output_file.hpp"
-#include "dataset/shown_text.hpp"
+#include "dataset/problem.hpp"
 
 namespace dataset {
 
@@ -64,7 +64,7 @@ std::string ReadWholeFile(const std::string& input, std::istream& standardInput)
 }
 
 std::string BlockName(const StoredBlock& block) {
-  std::string name = "subject " + ShownId(block.subjectId);
+  std::string name = "subject " + Quoted(block.subjectId);
   if (block.occurrence > 1) name += ", occurrence " + std::to_string(block.occurrence);
   return name + " (block " + std::to_string(block.number) + ", line " + std::to_string(block.firstLine) + ")";
 }

@@ -8,10 +8,10 @@
 
 int PileEntryPage(int n) { return (n - 1) / EntriesPerGridPage; }
 
-GridPosition PileEntryPosition(int n) {
+ScreenPosition PileEntryPosition(int n) {
   const int onPage = (n - 1) % EntriesPerGridPage;
   const int firstColumn = PileEntryPage(n) == 0 ? 5 : 6;
-  return {static_cast<std::uint8_t>(firstColumn + 8 * (onPage / 14)), static_cast<std::uint8_t>(4 + onPage % 14)};
+  return PositionOf(firstColumn + 8 * (onPage / 14), 4 + onPage % 14);
 }
 
 std::uint8_t PileEntryLabelColumn(int n, std::uint8_t column) {
@@ -77,6 +77,9 @@ void EnterPile(Context& context, int pile) {
                   "Input entries for pile # " + IntToText(static_cast<std::int16_t>(pile)) + " out of " +
                       IntToText(state.PileCount));
   console.WriteAt(10, 2, "Enter X at the end of the pile.");
+  // Row 3 is the one row of this screen that nothing else writes and no deleted line
+  // moves, so the hint stays in place through refusals and dialogs.
+  console.WriteAt(10, 3, "Ctrl-R starts this subject again.");
 
   // The entry number only grows when a stimulus is placed, so a refused X or a
   // duplicate asks again at the same position under the same label.
@@ -88,7 +91,7 @@ void EnterPile(Context& context, int pile) {
       ClearGrid(console);
       shownPage = PileEntryPage(n);
     }
-    const GridPosition position = PileEntryPosition(n);
+    const ScreenPosition position = PileEntryPosition(n);
     console.WriteAt(PileEntryLabelColumn(n, position.column), position.row,
                     IntToText(static_cast<std::int16_t>(n)) + ":");
     PromptIntegerOrX(console, answer, 1, state.StimulusCount, position.column, position.row);

@@ -9,18 +9,13 @@
 // Entries shown on one page of a pile's grid: ten columns of fourteen rows.
 inline constexpr int EntriesPerGridPage = 140;
 
-struct GridPosition {
-  std::uint8_t column;
-  std::uint8_t row;
-};
-
 // Which page of the grid entry n (from 1) of a pile is shown on, from 0. Every page
 // but the first starts on a cleared grid.
 int PileEntryPage(int n);
 // Where the answer field of entry n stands: on the first page column 5 + 8 * ((n - 1)
 // div 14), row 4 + (n - 1) mod 14; on later pages the columns start at 6, so that the
 // three-digit labels fit in front of them (6, 14, ..., 78).
-GridPosition PileEntryPosition(int n);
+ScreenPosition PileEntryPosition(int n);
 // Where the label n + ":" begins in front of a field at `column`: right-aligned, its
 // colon at column - 2; a label too long for that starts at column 1.
 std::uint8_t PileEntryLabelColumn(int n, std::uint8_t column);

@@ -85,7 +85,7 @@ void EnterRanks(Context& context) {
     do {
       EnterColumn(context, pile, positionCount);
       console.WriteAt(5, questionRow, "Is this column correct (Y/N)?");
-      PromptYesNo(console, confirmation, YesNoMode, 36, questionRow);
+      PromptYesNo(console, confirmation, PromptMode::YesNo, 36, questionRow);
       console.MoveCursor(1, questionRow);
       console.DeleteLine();
     } while (confirmation != "Y");

@@ -3,8 +3,8 @@
 #include "console/prompts.hpp"
 #include "entry/placement.hpp"
 
-ListingPosition UnplacedListingPosition(int k) {
-  return {static_cast<std::uint8_t>(3 + 10 * ((k - 1) % 7)), static_cast<std::uint8_t>(4 + (k - 1) / 7)};
+ScreenPosition UnplacedListingPosition(int k) {
+  return PositionOf(3 + 10 * ((k - 1) % 7), 4 + (k - 1) / 7);
 }
 
 Text UnplacedListingItem(int k, int stimulus) {
@@ -42,7 +42,7 @@ void ListUnplaced(Context& context) {
     if (!IsUnplaced(context.state, s)) continue;
     ++k;
     if (k <= ListedStimuliLimit) {
-      ListingPosition position = UnplacedListingPosition(k);
+      ScreenPosition position = UnplacedListingPosition(k);
       console.WriteAt(position.column, position.row, UnplacedListingItem(k, s));
     } else {
       console.WriteAt(5, 16, "There are more stimuli with missing values than can be printed.");

@@ -8,17 +8,12 @@
 #include "console/text.hpp"
 #include "context.hpp"
 
-struct ListingPosition {
-  std::uint8_t column;
-  std::uint8_t row;
-};
-
 // How many unplaced stimuli the listing shows: seven a row on rows 4 to 14.
 inline constexpr int ListedStimuliLimit = 77;
 
 // Where the k-th unplaced stimulus (1 <= k <= ListedStimuliLimit) is listed: seven
 // items a row from column 3, ten columns apart, rows from 4.
-ListingPosition UnplacedListingPosition(int k);
+ScreenPosition UnplacedListingPosition(int k);
 // The listed item of the k-th unplaced stimulus s: the count right-aligned in two
 // columns, ": ", and the stimulus right-aligned in three, as " 1:   5".
 Text UnplacedListingItem(int k, int stimulus);

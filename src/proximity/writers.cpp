@@ -95,10 +95,10 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
       WriteField(file, RowText(state, i, codeTexts, line), 0);
       // Counts are nondecreasing in length from row to row, so the last one shown
       // covers every one left out.
-      if (i == count || console.FrameWanted()) {
+      if (i == count) {
         console.WriteAt(30, 5, ProgressText(i, count));
       } else {
-        console.CheckSignals();
+        console.WriteAtWhenShown(30, 5, [&] { return ProgressText(i, count); });
       }
     }
     EndLine(file);

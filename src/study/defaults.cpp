@@ -2,6 +2,7 @@
 
 #include "console/prompts.hpp"
 #include "console/textfile.hpp"
+#include "console/whole_file.hpp"
 #include "study/settings.hpp"
 
 namespace {
@@ -27,21 +28,23 @@ Text MustBeBetween(std::string_view what, std::int16_t low, std::int16_t high) {
          IntToText(high) + ".";
 }
 
-// Reads the first line of the file DefaultsName and cuts the settings out of it.
+// Reads the first line of the file DefaultsName and cuts the settings out of it. A line
+// feed ends the line as a carriage return does, so a file written by any editor names
+// its data set without a line end in the name.
 void ReadDefaultsFile(StudyState& state) {
   TextFile file;
   OpenForReading(file, state.DefaultsName);
-  state.ScratchText = ReadFileLine(file);
+  const Text line = ReadFileLine(file);
   CloseFile(file);
+  const std::string_view bytes = line.View();
+  state.ScratchText = bytes.substr(0, bytes.find('\n'));
   CutDefaultsLine(state);
 }
 
+// Writes the defaults line to the file DefaultsName; a file it replaces is kept whole
+// until the new one is on storage.
 void WriteDefaultsFile(const StudyState& state) {
-  TextFile file;
-  CreateForWriting(file, state.DefaultsName);
-  WriteField(file, FormatDefaultsLine(state), 0);
-  EndLine(file);
-  CloseFile(file);
+  WriteFileWhole(state.DefaultsName, FormatDefaultsLine(state) + "\r\n");
 }
 
 // The summary of a file that was found; the dialog's questions on rows 15 to 18.
@@ -61,7 +64,7 @@ void ShowFoundDefaults(Context& context) {
   Text problem = DefaultsProblem(state);
   if (problem.Empty()) {
     console.WriteAt(5, 15, "Do you wish to continue and enter data using these defaults?");
-    PromptYesNo(console, state.AnswerText, YesNoMode, 67, 15);
+    PromptYesNo(console, state.AnswerText, PromptMode::YesNo, 67, 15);
     if (state.AnswerText == "Y") return;
   } else {
     console.ErrorColors();
@@ -71,7 +74,7 @@ void ShowFoundDefaults(Context& context) {
 
   console.WriteAt(5, 17, "Do you wish to enter your own settings (Y will allow you to enter your");
   console.WriteAt(2, 18, "own settings; N will prompt you for another file name)?");
-  PromptYesNo(console, state.AnswerText, YesNoMode, 59, 18);
+  PromptYesNo(console, state.AnswerText, PromptMode::YesNo, 59, 18);
   if (state.AnswerText == "Y") {
     state.UseDefaultsAnswer = "N";
   } else {
@@ -89,7 +92,7 @@ void ShowDefaultsNotFound(Context& context) {
   console.WriteAt(2, 11, "Do you wish to try another file name (Y will allow you to enter another");
   console.WriteAt(2, 12, "file name; N will prompt you for new settings?)");
   state.DefaultsName = Text();
-  PromptYesNo(console, state.AnswerText, YesNoMode, 50, 12);
+  PromptYesNo(console, state.AnswerText, PromptMode::YesNo, 50, 12);
   if (state.AnswerText == "Y") {
     state.AnswerText = "N";
   } else {
@@ -133,6 +136,7 @@ Text DefaultsProblem(const StudyState& state) {
   if (!(state.RankedAnswer == "Y" || state.RankedAnswer == "N")) {
     return "Cannot be used: piles sorted for similarity must be Y or N.";
   }
+  if (state.OutputName.Empty()) return "Cannot be used: the output dataset has no name.";
   return Text();
 }
 
@@ -161,7 +165,7 @@ void OfferSaveAsDefault(Context& context) {
   StudyState& state = context.state;
   for (;;) {
     console.WriteAt(5, 14, "Do you wish to save these settings as default?");
-    PromptYesNo(console, state.SaveDefaultsAnswer, YesNoMode, 53, 14);
+    PromptYesNo(console, state.SaveDefaultsAnswer, PromptMode::YesNo, 53, 14);
     if (state.SaveDefaultsAnswer == "N") return;
 
     console.WriteAt(2, 15, "Enter a filename for these settings:");
@@ -173,7 +177,7 @@ void OfferSaveAsDefault(Context& context) {
     console.NormalColors();
     console.WriteAt(5, 19, "Entering Y will overwrite the file; N will allow you to either enter");
     console.WriteAt(2, 20, "another filename or choose not to save these settings.");
-    PromptYesNo(console, state.AnswerText, YesNoMode, 58, 20);
+    PromptYesNo(console, state.AnswerText, PromptMode::YesNo, 58, 20);
     if (state.AnswerText == "Y") break;
 
     // Rows 15 to 21 vanish and the question on row 14 is asked again.

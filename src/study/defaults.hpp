@@ -9,7 +9,8 @@
 //   columns 13-    output name              as stored, however long
 //   then CR LF
 //
-// The reader takes columns 1-3, 5-6, 8-9 (blanks trimmed), 11 and 13 to the end.
+// The reader takes the line up to its first CR, LF or byte 26 and cuts columns 1-3,
+// 5-6, 8-9 (blanks trimmed), 11 and 13 to the end out of it.
 #pragma once
 
 #include <string>
@@ -27,8 +28,9 @@ void CutDefaultsLine(StudyState& state);
 
 // Why the five setting texts cannot be used for a study, as one line for the screen, or
 // the empty text when they can: every number valid and in range by its whole value,
-// 5 to 225 stimuli, 2 <= minimum <= maximum <= the smaller of 25 and the stimuli, and the
-// ranked answer exactly Y or N. The output name is taken as it is.
+// 5 to 225 stimuli, 2 <= minimum <= maximum <= the smaller of 25 and the stimuli, the
+// ranked answer exactly Y or N, and an output name that is not empty (the data would
+// otherwise go to the screen, where nothing keeps them).
 Text DefaultsProblem(const StudyState& state);
 
 // The start-up dialog: reads a defaults file (DefaultsName, or a name it asks for) and

@@ -13,11 +13,22 @@
 namespace {
 
 constexpr std::string_view Usage =
-    "usage: varno [DEFAULTS-FILE]\n"
-    "Transcribes free-sorting (pile-sort) results and appends each subject's\n"
-    "proximity matrix to a data set. DEFAULTS-FILE names a file of saved settings.\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+    "Usage: varno [DEFAULTS-FILE]\n"
+    "Transcribes free-sorting (pile-sort) studies. For each subject you type the id,\n"
+    "the stimuli of each pile and, in a ranked study, how the piles were ranked;\n"
+    "varno checks every answer and appends the subject's proximity matrix to the\n"
+    "study's data set (VARNO.DAT unless the settings name another). It works in the\n"
+    "current directory and needs a terminal of at least 80 x 25.\n"
+    "\n"
+    "  DEFAULTS-FILE  start with the settings saved in this file (such as VARNO.DFT);\n"
+    "                 without it varno asks whether to read saved settings or to\n"
+    "                 type them\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n"
+    "\n"
+    "Keys: Enter ends an answer, Backspace erases a character and Esc the answer,\n"
+    "Ctrl-R starts the current subject again, Ctrl-C ends the program.\n"
+    "The data sets are read back with varno-data; the manual is man varno.\n";
 
 // The study state is large (the 225 x 225 matrix); it lives for the whole run.
 StudyState studyState;

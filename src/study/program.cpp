@@ -31,7 +31,7 @@ void RunMainRoutine(Context& context, std::string_view commandTail) {
     state.UseDefaultsAnswer = "Y";
   } else {
     console.WriteAt(5, 10, "Do you wish to use default settings?  ");
-    PromptYesNo(console, state.UseDefaultsAnswer, YesNoMode, 43, 10);
+    PromptYesNo(console, state.UseDefaultsAnswer, PromptMode::YesNo, 43, 10);
   }
   if (state.UseDefaultsAnswer == "Y") RunDefaultsDialog(context);
   if (state.UseDefaultsAnswer == "N") EnterOwnSettings(context);

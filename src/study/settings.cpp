@@ -40,7 +40,7 @@ void EnterOwnSettings(Context& context) {
   PromptInteger(console, state.MinPilesText, MinPileCount, state.MaxPiles, 28, 7);
 
   console.WriteAt(5, 9, "Are the piles ranked for similarity (Y/N)?");
-  PromptYesNo(console, state.RankedAnswer, YesNoMode, 49, 9);
+  PromptYesNo(console, state.RankedAnswer, PromptMode::YesNo, 49, 9);
 
   console.WriteAt(5, 11, "Enter the name of the output dataset (WARNING: the name must be a valid");
   console.WriteAt(2, 12, "DOS file name):");

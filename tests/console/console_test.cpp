@@ -9,21 +9,9 @@
 #include "console/signals.hpp"
 #include "console/stdin_keys.hpp"
 #include "support/harness.hpp"
+#include "support/printable_keys.hpp"
 
 namespace {
-
-// Printable form of a key script, for failure messages.
-std::string Shown(std::string_view keys) {
-  std::string shown;
-  for (unsigned char byte : keys) {
-    if (byte >= 32 && byte < 127) {
-      shown += static_cast<char>(byte);
-    } else {
-      shown += "<" + std::to_string(byte) + ">";
-    }
-  }
-  return shown;
-}
 
 struct ReadLineCase {
   std::vector<std::string> earlierLines;  // read (and their echo cleared) before the case
@@ -71,7 +59,7 @@ TEST(ReadLine, FollowsTheKeyTable) {
     std::string earlier;
     for (const std::string& line : c.earlierLines) earlier += "[" + line + "] ";
     SCOPED_TRACE("after " + earlier + "at (" + std::to_string(c.column) + ", " + std::to_string(c.row) +
-                 ") keys " + Shown(c.keys));
+                 ") keys " + PrintableKeys(c.keys));
     Harness h;
     for (const std::string& line : c.earlierLines) {
       h.Type(line + "\r");
@@ -108,6 +96,102 @@ TEST(ReadLine, IgnoresKeysWithoutACharacter) {
   EXPECT_EQ(h.Row(1), "a");
 }
 
+// The restart key's question on row 25: N and Enter give back the screen exactly as
+// it was (cells, colours, cursor, the colours in force) and the answer goes on; Y and
+// Enter leave with RestartRequested. Each case types "ab", the keys, then "c" and Enter,
+// on a screen with something on row 25 and the field colours in force.
+TEST(RestartKey, AsksOnRow25AndGoesBackOrRestarts) {
+  struct Case {
+    const char* what;
+    std::string keys;  // typed after "ab"
+    bool restarts;
+  };
+  const Case cases[] = {
+      {"N", "\x12N\r", false},
+      {"n", "\x12n\r", false},
+      {"Y", "\x12Y\r", true},
+      {"y", "\x12y\r", true},
+      {"the last letter counts", "\x12YN\r", false},
+      {"Enter with no letter, other keys: nothing", "\x12\rq1\x12\x06Y\r", true},
+      {"Backspace empties the field", "\x12Y\b\rN\r", false},
+      {"Esc empties the field", "\x12Y\x1b\rn\r", false},
+      {"asked twice", "\x12N\r\x12N\r", false},
+  };
+  // The screen and keys of one case; `offered` says whether the question is offered.
+  auto prepare = [](Harness& h, bool offered) {
+    if (offered) h.console.OfferRestart("Start again (Y/N)?");
+    h.console.WriteAt(1, 25, "bottom row");
+    h.console.WriteAt(70, 24, "right");
+    h.console.FieldColors();
+    h.console.MoveCursor(5, 3);
+  };
+  Harness plain;
+  prepare(plain, true);
+  plain.Type("abc\r");
+  ASSERT_EQ(plain.console.ReadLine(), "abc");
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ": " + PrintableKeys(c.keys));
+    Harness h;
+    prepare(h, true);
+    h.Type("ab" + c.keys + "c\r");
+    Text line;
+    const bool restarted = [&] {
+      try {
+        line = h.console.ReadLine();
+      } catch (const RestartRequested&) {
+        return true;
+      }
+      return false;
+    }();
+    EXPECT_EQ(restarted, c.restarts);
+    if (c.restarts) {
+      EXPECT_EQ(h.keys.Remaining(), 2u) << "the keys after the answer are left for the next question";
+      continue;
+    }
+    EXPECT_EQ(line, "abc");
+    for (int row = 1; row <= Screen::Rows; ++row) {
+      for (int column = 1; column <= Screen::Columns; ++column) {
+        ASSERT_EQ(h.screen.At(column, row), plain.screen.At(column, row)) << "(" << column << ", " << row << ")";
+      }
+    }
+    EXPECT_EQ(h.screen.CursorColumn(), plain.screen.CursorColumn());
+    EXPECT_EQ(h.screen.CursorRow(), plain.screen.CursorRow());
+    EXPECT_EQ(h.screen.CurrentAttribute(), plain.screen.CurrentAttribute());
+  }
+}
+
+TEST(RestartKey, ShowsTheQuestionWithItsFieldAtTheBottom) {
+  Harness h;
+  h.console.OfferRestart("Start again (Y/N)?");
+  h.console.WriteAt(1, 25, "bottom row that is longer than the question");
+  h.console.FieldColors();
+  h.console.MoveCursor(5, 3);
+  h.Type("ab\x12y");
+  EXPECT_EQ(ExitOf([&] { h.console.ReadLine(); }).code, ExitEndOfInput);
+  EXPECT_EQ(h.Row(25), " Start again (Y/N)?  Y");
+  EXPECT_EQ(h.AttributeAt(2, 25), NormalAttribute);
+  EXPECT_EQ(h.AttributeAt(22, 25), FieldAttribute);
+  EXPECT_EQ(h.AttributeAt(23, 25), NormalAttribute);
+  EXPECT_EQ(h.screen.CursorColumn(), 22);
+  EXPECT_EQ(h.screen.CursorRow(), 25);
+  EXPECT_EQ(h.Row(3), "    ab");
+}
+
+// Without an offer (or once it is withdrawn), the key is a control byte like any other.
+TEST(RestartKey, IsIgnoredWhereNothingOffersIt) {
+  for (bool withdrawn : {false, true}) {
+    Harness h;
+    if (withdrawn) {
+      h.console.OfferRestart("Start again (Y/N)?");
+      h.console.OfferRestart({});
+    }
+    h.Type("a\x12Yb\r");
+    EXPECT_EQ(h.console.ReadLine(), "aYb");
+    EXPECT_EQ(h.Row(25), "");
+  }
+}
+
 TEST(WaitForEnter, ReadsOneLineAndLeavesTheNext) {
   Harness h;
   h.Type("anything\rnext\r");
@@ -128,6 +212,39 @@ TEST(BreakKey, EchoesCaretCAndEndsWith255) {
   EXPECT_EQ(h.screen.CursorColumn(), 1);
   EXPECT_EQ(h.screen.CursorRow(), 4);
   EXPECT_EQ(h.keys.Remaining(), 0u) << "the keys typed after the break are discarded";
+}
+
+// A display that shows every change as a frame, as a terminal display does once a
+// frame interval has passed.
+class EveryChangeShown : public Display {
+ public:
+  bool Changed(const Screen&) override { return true; }
+  void Present(const Screen&) override {}
+};
+
+// A break typed while the program is busy (writing, never reading a key) is found among
+// the keys when a frame is shown, and acts at the next operation, as a signal would;
+// the signal handlers' flag is not touched.
+TEST(BreakKey, TypedWhileBusyActsAtTheNextOperation) {
+  Screen screen;
+  ScriptedKeys keys("ab");
+  keys.Press(BreakKey);
+  EveryChangeShown display;
+  Console console(screen, keys, display);
+  console.WriteText("busy");  // the break is seen with this frame ...
+  EXPECT_EQ(PendingSignal, 0);
+  console.SetForeground(0);   // ... colours do not act on it ...
+  ProgramExit exit = ExitOf([&] { console.WriteText("not written"); });  // ... the next write does
+  EXPECT_EQ(exit.code, ExitBreakKey);
+  EXPECT_EQ(screen.Row(1).substr(0, 7), "busy^C ");
+  EXPECT_EQ(screen.At(5, 1).attribute, 0x00) << "the ^C takes the colours in force";
+  EXPECT_EQ(keys.Remaining(), 0u);
+
+  // Without a frame shown the keys are not looked at: the break waits for its key read.
+  Harness quiet;
+  quiet.keys.Press(BreakKey);
+  EXPECT_EQ(ExitOf([&] { quiet.console.WriteText("busy"); }).code, -1);
+  EXPECT_EQ(ExitOf([&] { quiet.console.ReadLine(); }).code, ExitBreakKey);
 }
 
 struct SignalCase {
@@ -204,7 +321,7 @@ TEST(StandardInputKeys, CarriageReturnLineFeedOrBothIsOneEnter) {
   };
   for (const Case& c : cases) {
     int exitCode = 0;
-    EXPECT_EQ(LinesFromPipe(c.input, exitCode), c.lines) << "input " << Shown(c.input);
+    EXPECT_EQ(LinesFromPipe(c.input, exitCode), c.lines) << "input " << PrintableKeys(c.input);
     EXPECT_EQ(exitCode, 254);
   }
 }

@@ -5,6 +5,7 @@
 
 #include "console/prompts.hpp"
 #include "support/harness.hpp"
+#include "support/wait_frames.hpp"
 
 namespace {
 
@@ -36,9 +37,9 @@ void Ask(Harness& h, Prompt prompt, Text& answer, int low, int high, int column,
     case Prompt::Integer:
       return PromptInteger(h.console, answer, l, hi, c, r);
     case Prompt::YesNoOrX:
-      return PromptYesNoOrX(h.console, answer, static_cast<std::uint8_t>(low), c, r);
+      return PromptYesNoOrX(h.console, answer, static_cast<PromptMode>(low), c, r);
     case Prompt::YesNo:
-      return PromptYesNo(h.console, answer, static_cast<std::uint8_t>(low), c, r);
+      return PromptYesNo(h.console, answer, static_cast<PromptMode>(low), c, r);
   }
 }
 
@@ -145,53 +146,36 @@ TEST(Prompts, RefuseOnTwoRowsUnderTheFieldAndDeleteThem) {
     const int errorRow = IsLetterPrompt(c.prompt) ? 8 : 7;
     SCOPED_TRACE(std::string(NameOf(c.prompt)) + " at (10, 5) typed \"" + c.wrong + "\"");
     Text answer;
+    const int errorEnd = c.errorColumn + static_cast<int>(c.error.size()) - 1;
 
     // At the wait: the error line in ErrorColors, the wait line in FieldColors, and what
     // is typed there echoed behind it in FieldColors.
-    Harness waiting;
-    waiting.MarkRows();
-    waiting.Type(c.wrong + "\rab");
-    EXPECT_THROW(Ask(waiting, c.prompt, answer, c.low, c.high, 10, 5), ProgramExit);
-    EXPECT_EQ(waiting.TextAt(10, 5, c.wrong.size()), c.wrong);
-    EXPECT_EQ(waiting.TextAt(c.errorColumn, errorRow, c.error.size()), c.error);
-    const int errorEnd = c.errorColumn + static_cast<int>(c.error.size()) - 1;
-    for (int column : {c.errorColumn, errorEnd}) {
-      EXPECT_EQ(waiting.AttributeAt(column, errorRow), ErrorAttribute) << "column " << column;
-    }
-    EXPECT_EQ(waiting.TextAt(27, errorRow + 1, 28), waitLine + "ab");
-    for (int column : {27, 52, 53, 54}) {
-      EXPECT_EQ(waiting.AttributeAt(column, errorRow + 1), FieldAttribute) << "column " << column;
-    }
-    EXPECT_EQ(waiting.screen.CursorColumn(), 55);
-    EXPECT_EQ(waiting.screen.CursorRow(), errorRow + 1);
+    FrameExpectation waiting{
+        .rows = {{5, "r05      " + c.wrong.substr(0, c.wrong.find_last_not_of(' ') + 1)},
+                 {errorRow, RowMark(errorRow) + std::string(c.errorColumn - 4, ' ') + c.error},
+                 {errorRow + 1, RowMark(errorRow + 1) + std::string(23, ' ') + waitLine + "ab"}},
+        .attributes = {{c.errorColumn, errorRow, ErrorAttribute}, {errorEnd, errorRow, ErrorAttribute}},
+        .cursor = PositionOf(55, errorRow + 1)};
+    for (int column : {27, 52, 53, 54}) waiting.attributes.push_back({column, errorRow + 1, FieldAttribute});
 
     // Asking again: both rows gone, the rows below up by two, the field drawn anew.
-    Harness again;
-    again.MarkRows();
-    again.Type(c.wrong + "\r\r");
-    EXPECT_THROW(Ask(again, c.prompt, answer, c.low, c.high, 10, 5), ProgramExit);
-    for (int row = 1; row < errorRow; ++row) {
-      EXPECT_EQ(again.TextAt(1, row, 3), RowMark(row));
-    }
-    EXPECT_EQ(again.Row(5), "r05");
-    for (int row = errorRow; row <= 23; ++row) {
-      EXPECT_EQ(again.Row(row), RowMark(row + 2));
-    }
-    EXPECT_EQ(again.Row(24), "");
-    EXPECT_EQ(again.Row(25), "");
-    EXPECT_EQ(again.AttributeAt(1, 24), NormalAttribute);
-    EXPECT_EQ(again.AttributeAt(80, 25), NormalAttribute);
-    EXPECT_EQ(again.AttributeAt(10, 5), FieldAttribute);
-    EXPECT_EQ(again.AttributeAt(9 + c.fieldWidth, 5), FieldAttribute);
-    EXPECT_EQ(again.AttributeAt(10 + c.fieldWidth, 5), NormalAttribute);
-    EXPECT_EQ(again.screen.CursorColumn(), 10);
-    EXPECT_EQ(again.screen.CursorRow(), 5);
+    FrameExpectation again{.attributes = {{1, 24, NormalAttribute},
+                                          {80, 25, NormalAttribute},
+                                          {10, 5, FieldAttribute},
+                                          {9 + c.fieldWidth, 5, FieldAttribute},
+                                          {10 + c.fieldWidth, 5, NormalAttribute}},
+                           .cursor = ScreenPosition{10, 5}};
+    for (int row = 1; row < errorRow; ++row) again.rows.push_back({row, RowMark(row)});
+    for (int row = errorRow; row <= 23; ++row) again.rows.push_back({row, RowMark(row + 2)});
+    again.rows.push_back({24, ""});
+    again.rows.push_back({25, ""});
 
-    // Accepted at the second try.
-    Harness accepted;
-    accepted.Type(c.wrong + "\r\r" + c.right + "\r");
-    Ask(accepted, c.prompt, answer, c.low, c.high, 10, 5);
-    EXPECT_EQ(accepted.keys.Remaining(), 0u);
+    Harness h;
+    h.MarkRows();
+    ExpectFramesAtWaits(h, {{c.wrong + "\rab", waiting}, {"\r", again}},
+                        [&] { Ask(h, c.prompt, answer, c.low, c.high, 10, 5); },
+                        c.right + "\r");  // accepted at the second try
+    EXPECT_EQ(h.keys.Remaining(), 0u);
   }
 }
 

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "console/screen.hpp"
-#include "console/terminal.hpp"
 
 namespace {
 
@@ -89,22 +88,6 @@ TEST(ChooseColourMode, UsesWhatTheTerminalCanShow) {
     EXPECT_EQ(ChooseColourMode(testCase.hasColours, testCase.noColour, testCase.colours, testCase.pairs), testCase.mode)
         << testCase.colours << " colours, " << testCase.pairs << " pairs, NO_COLOR " << testCase.noColour;
   }
-}
-
-TEST(EnlargeRequestLines, WrapsTheRequestIntoTheTerminalsWidth) {
-  for (int width : {80, 40, 20, 12, 5, 1}) {
-    const auto lines = EnlargeRequestLines(width);
-    ASSERT_FALSE(lines.empty()) << width;
-    std::string joined;
-    for (const auto& line : lines) {
-      EXPECT_LE(line.size(), static_cast<std::size_t>(width)) << "width " << width << ": " << line;
-      joined += (joined.empty() ? "" : " ") + line;
-    }
-    if (width >= 12) {
-      EXPECT_EQ(joined, "Please make the terminal at least 80 columns by 25 rows.") << "width " << width;
-    }
-  }
-  EXPECT_EQ(EnlargeRequestLines(80).size(), 1u);
 }
 
 }  // namespace

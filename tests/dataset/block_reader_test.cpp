@@ -94,7 +94,7 @@ TEST(BlockReader, ReadsWellFormedBlocksOfBothFormsAndSizes) {
       {"225 stimuli, 25 piles, rank codes up to 25",
        RankedBlock(wide),
        {{"wide", 25, Form::Ranked, RankedMatrix(wide), 8}}},
-      {"byte 26 ends the data", RankedBlock(Five) + "\x1a" "garbage\r\n",
+      {"byte 26 and padding after it end the data", RankedBlock(Five) + "\x1a\x1a\r\n\x1a",
        {{"12", 2, Form::Ranked, RankedMatrix(Five), 1}}},
   };
   for (const auto& c : cases) {
@@ -144,6 +144,9 @@ TEST(BlockReader, ReportsEachKindOfDamageOnItsLine) {
       {"cut short by the next block",
        Lines({"13 2", "001.1", "001.1", "110.0"}) + good,
        {{{ProblemKind::CutShort, 4}}, {}}},
+      {"cut short by a header as wide as a row, whose text reads as codes",
+       Lines({"13 2", " 0 1 2 . 2", " 1 0 2 . 2"}) + RankedBlock(Sorting{"1010 1 2", 2, Five.pileOf, Five.rank}),
+       {{{ProblemKind::CutShort, 3}}, {}}},
       {"a header without rows, then the next block",
        Lines({"13 2"}) + ranked,
        {{{ProblemKind::CutShort, 1}}, {}}},
@@ -195,6 +198,38 @@ TEST(BlockReader, AnEmptyLineWhereAHeaderBelongsIsAStrayLine) {
   EXPECT_EQ(result.strays[0].kind, ProblemKind::BadHeader);
   EXPECT_EQ(result.strays[0].line, 7u);
   EXPECT_EQ(result.strays[1].line, 14u);
+}
+
+struct MarkCase {
+  const char* name;
+  std::string text;
+  std::size_t wholeBlocks;
+  std::vector<std::uint64_t> markLines;  // the lines of the marks reported, in order
+};
+
+// A byte 26 ends the data only when nothing but padding follows it; otherwise the blocks
+// after it are read and the mark is reported where it stands, apart from any block.
+TEST(BlockReader, AByte26WithDataAfterItIsReportedAndReadPast) {
+  const std::string good = UnrankedBlock(Five);  // 6 lines
+  const MarkCase cases[] = {
+      {"padding only", good + "\x1a\r\n\x1a\x1a", 1, {}},
+      {"a block appended after the mark", good + "\x1a" + RankedBlock(Seven), 2, {7}},
+      {"a padded record, then a block", good + std::string(20, '\x1a') + "\r\n" + good, 2, {7}},
+      {"a mark inside a row", Lines({"13 2", "001.1", "00\x1a" "1.1", "110.0", ".....", "110.0"}) + good, 2, {3}},
+  };
+  for (const auto& c : cases) {
+    ReadResult result = ReadAll(c.text);
+    std::size_t whole = 0;
+    for (const auto& block : result.blocks) whole += !block.Malformed();
+    EXPECT_EQ(whole, c.wholeBlocks) << c.name;
+    EXPECT_EQ(result.blocks.size(), c.wholeBlocks) << c.name;
+    std::vector<std::uint64_t> markLines;
+    for (const auto& stray : result.strays) {
+      EXPECT_EQ(stray.kind, ProblemKind::EndMark) << c.name << "\n" << Describe(result.strays);
+      markLines.push_back(stray.line);
+    }
+    EXPECT_EQ(markLines, c.markLines) << c.name << "\n" << Describe(result.strays);
+  }
 }
 
 TEST(BlockReader, AFaultRepeatedThroughABlockIsReportedOnceWithItsCount) {

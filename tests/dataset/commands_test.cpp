@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "dataset/problem.hpp"
 #include "support/data_program.hpp"
 #include "support/sorting_blocks.hpp"
 
@@ -71,6 +73,36 @@ TEST(CheckCommand, ListsProblemsUnderTheirBlockAndExitsWithOne) {
   EXPECT_NE(run.out.find("3 blocks, 1 with problems\n"), std::string::npos) << run.out;
 }
 
+TEST(DataProgram, PrintableEscapesEveryByteOutsidePrintableAscii) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Jo Ann 12", "Jo Ann 12"},
+      {"\x1b[2J", "\\x1b[2J"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"\t\r\n\x7f", "\\x09\\x0d\\x0a\\x7f"},
+      {"\x82\x9b\xff", "\\x82\\x9b\\xff"},  // CP437 letters, and a C1 control to some terminals
+      {"a\\x1b", "a\\\\x1b"},                // a backslash is doubled, so the text reads back one way
+  };
+  for (const auto& [bytes, shown] : cases) EXPECT_EQ(dataset::Printable(bytes), shown) << shown;
+}
+
+// Listings and messages are for a terminal: an id must not be able to drive it. CSV is
+// for programs and keeps every byte.
+TEST(DataProgram, ShowsADataSetsBytesEscapedInListingsAndKeepsThemInCsv) {
+  const std::string id = "a\x1b]0;title\x07\x82";
+  std::string study = sorting::UnrankedBlock(Sorting{id, 2, Five.pileOf, Five.rank}) + "x\x1b[2J 2z\r\n001.1\r\n";
+  ProgramRun check = RunDataProgramWith({"check", "-"}, study);
+  EXPECT_NE(check.out.find("subject \"a\\x1b]0;title\\x07\\x82\""), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("\"x\\x1b[2J 2z\" does not end in a pile count"), std::string::npos) << check.out;
+  ProgramRun export_ = RunDataProgramWith({"export", "--format", "long", "--skip-bad", "-"}, study);
+  EXPECT_NE(export_.err.find("\"x\\x1b[2J 2z\""), std::string::npos) << export_.err;
+  for (const std::string* shown : {&check.out, &export_.err}) {
+    EXPECT_EQ(std::count_if(shown->begin(), shown->end(), [](char c) { return (c >= 0 && c < 32 && c != '\n') || c < 0; }),
+              0)
+        << *shown;
+  }
+  EXPECT_NE(export_.out.find("\n\"" + id + "\",1,unranked,1,1,0,placed\n"), std::string::npos) << export_.out;
+}
+
 TEST(DataProgram, UsageAndFileErrorsExitWithTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {},
@@ -84,6 +116,19 @@ TEST(DataProgram, UsageAndFileErrorsExitWithTwo) {
       {"check", "--measure", "count", "x.dat"},
       {"check", "-", "-"},
       {"check", "/nonexistent/x.dat"},
+      {"piles", "--format", "long", "x.dat"},
+      {"export", "--format", "csv", "x.dat"},
+      {"export", "--strict", "--format", "long", "x.dat"},
+      {"remove", "x.dat"},
+      {"remove", "--subject", "1", "--occurrence", "0", "x.dat"},
+      {"remove", "--subject", "1", "a.dat", "b.dat"},
+      {"remove", "--subject", "1", "-"},
+      {"replace", "x.dat"},
+      {"replace", "--from", "f.dat", "--subject", "1", "x.dat"},
+      {"merge", "a.dat", "b.dat"},
+      {"merge", "a.dat", "-o", "out.dat"},
+      {"compare", "--allow-duplicate-ids", "a.dat", "b.dat"},
+      {"remove", "--subject", "1", "/nonexistent/x.dat"},
       {"import", "-o", "x.dat", "in.csv"},
       {"import", "--from", "piles", "in.csv"},
       {"import", "--from", "sheets", "-o", "x.dat", "in.csv"},
@@ -103,7 +148,9 @@ TEST(DataProgram, UsageAndFileErrorsExitWithTwo) {
   }
   ProgramRun help = RunDataProgramWith({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* command : {"check", "export", "aggregate", "import", "--labels", "pilelist"}) EXPECT_NE(help.out.find(command), std::string::npos);
+  for (const char* command : {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge", "analyse", "import", "--labels", "pilelist"}) {
+    EXPECT_NE(help.out.find(command), std::string::npos);
+  }
 }
 
 // Reads the long CSV back: (block, row, column) -> code text and status, and the subject
@@ -243,7 +290,7 @@ TEST(ExportCommand, AMalformedBlockStopsTheExportUnlessSkipBadLeavesItOut) {
   EXPECT_NE(stopped.err.find("(standard input):9: code never written: row 2, column 3 holds \"2\""), std::string::npos)
       << stopped.err;
   EXPECT_FALSE(fs::exists(output));
-  EXPECT_FALSE(fs::exists(output + ".part"));
+  EXPECT_TRUE(fs::is_empty(temp / "")) << "a partial file is left behind";
 
   ProgramRun skipped = RunDataProgramWith({"export", "--format", "long", "--skip-bad", "-o", output, "-"}, study);
   EXPECT_EQ(skipped.exitCode, 0) << skipped.err;

@@ -224,7 +224,7 @@ TEST(Interchange, BadInputIsRefusedWholeNamingFileLineAndReason) {
       {"pilelist", "subject,pile\n1,1\n", ":1: the header has no column \"stimulus\""},
       {"cards", "card_label,user_id\nmango,u\n", ":1: the header has no column \"category_id\" or \"category_label\""},
       {"rows", "1,1,2\n\"1,3\n", ":2: a quoted field is not closed"},
-      {"rows", "\"one\ntwo\",1,2\n\"one\ntwo\",3\n", ":1: the subject id \"one\ntwo\" holds a line end"},
+      {"rows", "\"one\ntwo\",1,2\n\"one\ntwo\",3\n", ":1: the subject id \"one\\x0atwo\" holds a line end"},
   };
   for (const Case& test : cases) {
     ScratchDirectory directory;
@@ -290,7 +290,7 @@ TEST(Interchange, DlExportWarnsOfLabelsADlReaderCannotTellApartOrCarry) {
   EXPECT_EQ(dl.err,
             "varno-data: warning: labels 1 and 2 both read as \"ORANGE JUICE, FRES\" in a DL reader (18 characters, "
             "capitals)\n"
-            "varno-data: warning: label 3 \"cr\xC3\xA8me\" holds a character a DL file cannot carry (outside printable "
+            "varno-data: warning: label 3 \"cr\\xc3\\xa8me\" holds a character a DL file cannot carry (outside printable "
             "ASCII)\n"
             "varno-data: warning: labels 4 and 5 both read as \"PLUM\" in a DL reader (18 characters, capitals)\n");
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -66,17 +67,6 @@ std::vector<std::string> Environment(const LaunchOptions& options) {
 }
 
 }  // namespace
-
-TemporaryDirectory::TemporaryDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "varno-e2e-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
-  path_ = pattern;
-}
-
-TemporaryDirectory::~TemporaryDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 PtyTerminal::PtyTerminal(LaunchOptions options) : rows_(options.rows), columns_(options.columns) {
   if (options.directory.empty()) {
@@ -266,7 +256,7 @@ termios PtyTerminal::Modes() const {
   return modes;
 }
 
-::testing::AssertionResult TypeSteps(PtyTerminal& terminal, std::initializer_list<Step> steps) {
+::testing::AssertionResult TypeSteps(PtyTerminal& terminal, const std::vector<Step>& steps) {
   for (const Step& step : steps) {
     if (!terminal.WaitForText(step.awaited, step.row)) {
       return ::testing::AssertionFailure() << "\"" << step.awaited << "\" never showed:" << terminal.Dump();
@@ -274,4 +264,19 @@ termios PtyTerminal::Modes() const {
     terminal.Send(step.keys);
   }
   return ::testing::AssertionSuccess();
+}
+
+std::vector<Step> OwnSettingsSteps(const OwnSettings& settings) {
+  const std::string pileCap = std::to_string(std::min(settings.stimuli, 25));
+  return {
+      {"Welcome to VARNO, Version 2.0", 11, "\r"},
+      {"Do you wish to use default settings?", 10, "N\r"},
+      {"How many stimuli do you have", 1, std::to_string(settings.stimuli) + "\r"},
+      {"(min. of 2; max. of " + pileCap + ")?", 4, std::to_string(settings.maxPiles) + "\r"},
+      {"(min. of 2; max. of " + std::to_string(settings.maxPiles) + ")?", 7, std::to_string(settings.minPiles) + "\r"},
+      {"Are the piles ranked for similarity (Y/N)?", 9, settings.ranked ? "Y\r" : "N\r"},
+      {"DOS file name):  VARNO.DAT", 12, "\r"},
+      {"Do you wish to save these settings as default?", 14, "N\r"},
+      {"Enter subject number/id", 8, ""},
+  };
 }

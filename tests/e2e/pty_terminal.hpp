@@ -17,21 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "support/scratch_directory.hpp"
+
 struct VTerm;
 struct VTermScreen;
-
-// A fresh directory under /tmp, removed with everything in it at the end.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory();
-  ~TemporaryDirectory();
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 struct LaunchOptions {
   int columns = 80;
@@ -103,7 +92,7 @@ class PtyTerminal {
   // Reads what the program wrote within `timeout` and feeds it to the emulator.
   void Pump(std::chrono::milliseconds timeout);
 
-  std::optional<TemporaryDirectory> ownDirectory_;
+  std::optional<ScratchDirectory> ownDirectory_;
   std::string directory_;
   int master_ = -1;
   pid_t child_ = -1;
@@ -117,10 +106,22 @@ class PtyTerminal {
 
 // One step of a scripted session: wait for `awaited` on `row` (0: anywhere), then type `keys`.
 struct Step {
-  const char* awaited;
+  std::string awaited;
   int row;
-  const char* keys;
+  std::string keys;
 };
 
 // Runs the steps in order; fails with the screen when an awaited text never shows.
-::testing::AssertionResult TypeSteps(PtyTerminal& terminal, std::initializer_list<Step> steps);
+::testing::AssertionResult TypeSteps(PtyTerminal& terminal, const std::vector<Step>& steps);
+
+// The settings of a study typed on the own-settings screen.
+struct OwnSettings {
+  int stimuli;
+  int maxPiles;
+  int minPiles;
+  bool ranked;
+};
+
+// From the banner to the question for the first subject's id: N to the question for
+// default settings, `settings` typed, Enter for the default data set, N to saving them.
+std::vector<Step> OwnSettingsSteps(const OwnSettings& settings);

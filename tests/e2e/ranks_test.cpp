@@ -13,15 +13,8 @@ namespace {
 
 TEST(Ranks, ARankedSubjectIsRankedPileByPileAndSaved) {
   PtyTerminal terminal;
+  ASSERT_TRUE(TypeSteps(terminal, OwnSettingsSteps({.stimuli = 5, .maxPiles = 3, .minPiles = 2, .ranked = true})));
   ASSERT_TRUE(TypeSteps(terminal, {
-      {"Welcome to VARNO, Version 2.0", 11, "\r"},
-      {"Do you wish to use default settings?", 10, "N\r"},
-      {"How many stimuli do you have", 1, "5\r"},
-      {"(min. of 2; max. of 5)?", 4, "3\r"},
-      {"(min. of 2; max. of 3)?", 7, "2\r"},
-      {"Are the piles ranked for similarity (Y/N)?", 9, "Y\r"},
-      {"DOS file name):  VARNO.DAT", 12, "\r"},
-      {"Do you wish to save these settings as default?", 14, "N\r"},
       {"Enter subject number/id", 8, "12\r"},
       {"How many piles did subject 12 make?", 11, "3\r"},
       {"Input entries for pile # 1 out of 3", 1, "1\r2\rX\r"},

@@ -27,15 +27,11 @@ std::string ReadFile(const std::string& path) {
 // subject "12" with 3 piles: stimuli 1, 2 and 3 one to a pile, the rest left missing;
 // then each pile's ranks, up to the last column's Y.
 ::testing::AssertionResult TypeRankedSubject(PtyTerminal& terminal) {
+  if (auto typed = TypeSteps(terminal, OwnSettingsSteps({.stimuli = 225, .maxPiles = 25, .minPiles = 2, .ranked = true}));
+      !typed) {
+    return typed;
+  }
   return TypeSteps(terminal, {
-      {"Welcome to VARNO, Version 2.0", 11, "\r"},
-      {"Do you wish to use default settings?", 10, "N\r"},
-      {"How many stimuli do you have", 1, "225\r"},
-      {"(min. of 2; max. of 25)?", 4, "25\r"},
-      {"(min. of 2; max. of 25)?", 7, "2\r"},
-      {"Are the piles ranked for similarity (Y/N)?", 9, "Y\r"},
-      {"DOS file name):  VARNO.DAT", 12, "\r"},
-      {"Do you wish to save these settings as default?", 14, "N\r"},
       {"Enter subject number/id", 8, "12\r"},
       {"How many piles did subject 12 make?", 11, "3\r"},
       {"Input entries for pile # 1 out of 3", 1, "1\rX\r"},

@@ -31,22 +31,8 @@ const std::string StimuliError = "Your response must be an integer between 5 and
   return Reach(terminal, StimuliQuestion, 1);
 }
 
-// The rest of the own settings: 10 stimuli, 2 to 4 piles, unranked, the default data set,
-// not saved as defaults.
-::testing::AssertionResult EnterSettings(PtyTerminal& terminal) {
-  terminal.Send("10\r");
-  if (auto reached = Reach(terminal, "(min. of 2; max. of 10)?", 4); !reached) return reached;
-  terminal.Send("4\r");
-  if (auto reached = Reach(terminal, "(min. of 2; max. of 4)?", 7); !reached) return reached;
-  terminal.Send("2\r");
-  if (auto reached = Reach(terminal, "Are the piles ranked for similarity (Y/N)?", 9); !reached) return reached;
-  terminal.Send("N\r");
-  if (auto reached = Reach(terminal, "DOS file name):  VARNO.DAT", 12); !reached) return reached;
-  terminal.Send("\r");
-  if (auto reached = Reach(terminal, "Do you wish to save these settings as default?", 14); !reached) return reached;
-  terminal.Send("N\r");
-  return Reach(terminal, "Enter subject number/id", 8);
-}
+// The settings of the study most tests type: 10 stimuli, 2 to 4 piles, unranked.
+const OwnSettings TenStimuli{.stimuli = 10, .maxPiles = 4, .minPiles = 2, .ranked = false};
 
 // Waits for the screen of pile `pile` out of `piles` and types `keys` into it.
 ::testing::AssertionResult TypePile(PtyTerminal& terminal, int pile, int piles, const std::string& keys) {
@@ -95,7 +81,8 @@ TEST(Start, TakesTheSettingsAndTwoSubjectsAndEndsWithZeroOnN) {
   PtyTerminal terminal;
   ASSERT_TRUE(ReachStimuliQuestion(terminal));
   EXPECT_TRUE(CursorReaches(terminal, 61, 1)) << "the cursor waits in the answer field";
-  ASSERT_TRUE(EnterSettings(terminal));
+  std::vector<Step> settings = OwnSettingsSteps(TenStimuli);
+  ASSERT_TRUE(TypeSteps(terminal, {settings.begin() + 2, settings.end()}));  // from the stimuli question on
   for (const std::string id : {"12", "ab"}) {
     ASSERT_TRUE(Reach(terminal, "Enter subject number/id", 8));
     terminal.Send(id + "\r");
@@ -131,7 +118,7 @@ struct Exchange {
 // Settings saved as a defaults file come back when the file is named on the command line:
 // no question about defaults, the file's settings shown at once and used for the subject.
 TEST(Start, SavedDefaultsNamedOnTheCommandLineGiveTheSameStudy) {
-  TemporaryDirectory directory;
+  ScratchDirectory directory;
   {
     PtyTerminal terminal(LaunchOptions{.directory = directory.Path()});
     ASSERT_TRUE(ReachStimuliQuestion(terminal));
@@ -145,7 +132,7 @@ TEST(Start, SavedDefaultsNamedOnTheCommandLineGiveTheSameStudy) {
     terminal.Send("\x03");
     ASSERT_TRUE(EndsWith(terminal, 255));
   }
-  std::ifstream file(directory.Path() + "/study.dft", std::ios::binary);
+  std::ifstream file(directory.Path("study.dft"), std::ios::binary);
   const std::string saved{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   EXPECT_EQ(saved, " 30 10  3 N STUDY.DAT\r\n");
 
@@ -170,7 +157,7 @@ TEST(Start, SavedDefaultsNamedOnTheCommandLineGiveTheSameStudy) {
   ASSERT_TRUE(Reach(terminal, "Do you wish to enter more data (Y/N)?", 8));
   terminal.Send("N\r");
   EXPECT_TRUE(EndsWith(terminal, 0));
-  std::ifstream data(directory.Path() + "/STUDY.DAT", std::ios::binary);
+  std::ifstream data(directory.Path("STUDY.DAT"), std::ios::binary);
   std::string header;
   std::getline(data, header);
   EXPECT_EQ(header, "7 3\r") << "the subject went to the data set the file named";
@@ -179,8 +166,7 @@ TEST(Start, SavedDefaultsNamedOnTheCommandLineGiveTheSameStudy) {
 // Three piles of a subject of ten stimuli, stimulus 7 left out and placed in the review.
 TEST(Start, EntersASubjectsPilesAndPlacesAForgottenStimulusInTheReview) {
   PtyTerminal terminal;
-  ASSERT_TRUE(ReachStimuliQuestion(terminal));
-  ASSERT_TRUE(EnterSettings(terminal));
+  ASSERT_TRUE(TypeSteps(terminal, OwnSettingsSteps(TenStimuli)));
   terminal.Send("12\r");
   ASSERT_TRUE(Reach(terminal, "How many piles did subject 12 make?", 11));
   terminal.Send("3\r");

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/prompts.hpp"
 #include "entry/entry_support.hpp"
 #include "support/harness.hpp"
+#include "support/wait_frames.hpp"
 
 namespace {
 
@@ -23,7 +26,7 @@ TEST(PileEntryGrid, PlacesEntriesColumnByColumnWithRightAlignedLabels) {
       {1121, 6, 4, 1, 8},  // a four-digit label in the first column starts at column 1
   };
   for (const auto& c : cases) {
-    GridPosition position = PileEntryPosition(c.n);
+    ScreenPosition position = PileEntryPosition(c.n);
     EXPECT_EQ(position.column, c.column) << "entry " << c.n;
     EXPECT_EQ(position.row, c.row) << "entry " << c.n;
     EXPECT_EQ(PileEntryLabelColumn(c.n, position.column), c.labelColumn) << "entry " << c.n;
@@ -38,6 +41,8 @@ void Study(Harness& harness, int stimuli, int piles) {
   for (auto& pile : harness.state.PileOf) pile = "7";  // left by an earlier subject
 }
 
+const std::string RestartHint = "         Ctrl-R starts this subject again.";
+
 std::string Entries(int from, int to) {
   std::string keys;
   for (int s = from; s <= to; ++s) keys += std::to_string(s) + "\r";
@@ -51,7 +56,7 @@ TEST(EnterPiles, ShowsThePileScreenAndFillsTheGrid) {
   EXPECT_EQ(ExitOf([&] { EnterPiles(h.context); }).code, ExitEndOfInput);
   EXPECT_EQ(h.Row(1), "         Input entries for pile # 1 out of 3");
   EXPECT_EQ(h.Row(2), "         Enter X at the end of the pile.");
-  EXPECT_EQ(h.Row(3), "");
+  EXPECT_EQ(h.Row(3), RestartHint);
   EXPECT_EQ(h.Row(4), " 1: 1   15:");
   EXPECT_EQ(h.Row(12), " 9: 9");
   EXPECT_EQ(h.Row(17), "14: 14");
@@ -62,61 +67,46 @@ TEST(EnterPiles, ShowsThePileScreenAndFillsTheGrid) {
 }
 
 TEST(EnterPiles, RefusesToCloseAnEmptyPile) {
-  Harness waiting;
-  Study(waiting, 10, 2);
-  waiting.Type("X\rq");  // q: a key typed at the wait, still echoed
-  EXPECT_EQ(ExitOf([&] { EnterPiles(waiting.context); }).code, ExitEndOfInput);
-  EXPECT_EQ(waiting.Row(6), "              ERROR!  No stimuli have been entered for this pile!");
-  EXPECT_EQ(waiting.AttributeAt(15, 6), ErrorAttribute);
-  EXPECT_EQ(waiting.Row(7), "                          Press <enter> to continue.q");
-  EXPECT_EQ(waiting.AttributeAt(27, 7), FieldAttribute);
-  EXPECT_EQ(waiting.AttributeAt(53, 7), NormalAttribute);
-
-  Harness after;
-  Study(after, 10, 2);
-  after.Type("X\r\r");
-  EXPECT_EQ(ExitOf([&] { EnterPiles(after.context); }).code, ExitEndOfInput);
-  EXPECT_EQ(after.Row(4), " 1:");
-  EXPECT_EQ(after.Row(6), "");
-  EXPECT_EQ(after.Row(7), "");
-  EXPECT_EQ(after.screen.CursorColumn(), 5);
-  EXPECT_EQ(after.screen.CursorRow(), 4);
-  EXPECT_EQ(after.screen.CurrentAttribute(), FieldAttribute);
+  Harness h;
+  Study(h, 10, 2);
+  ExpectFramesAtWaits(h,
+                      {{"X\rq",  // q: a key typed at the wait, still echoed
+                        {.rows = {{6, "              ERROR!  No stimuli have been entered for this pile!"},
+                                  {7, "                          Press <enter> to continue.q"}},
+                         .attributes = {{15, 6, ErrorAttribute}, {27, 7, FieldAttribute}, {53, 7, NormalAttribute}}}},
+                       {"\r",
+                        {.rows = {{4, " 1:"}, {6, ""}, {7, ""}, {3, RestartHint}},  // no deleted row moves the hint
+                         .cursor = ScreenPosition{5, 4},
+                         .currentAttribute = FieldAttribute}}},
+                      [&] { EnterPiles(h.context); });
 }
 
 TEST(EnterPiles, DuplicateDialogShowsItsMessagesThenItsQuestion) {
-  Harness messages;
-  Study(messages, 10, 3);
-  messages.Type("1\r2\r2\r");
-  EXPECT_EQ(ExitOf([&] { EnterPiles(messages.context); }).code, ExitEndOfInput);
-  EXPECT_EQ(messages.Row(21), "              ERROR!  This stimulus has been entered previously!");
-  EXPECT_EQ(messages.AttributeAt(15, 21), ErrorAttribute);
-  EXPECT_EQ(messages.Row(22), "                          Press <enter> for options.");
-  EXPECT_EQ(messages.AttributeAt(27, 22), FieldAttribute);
-  EXPECT_EQ(messages.screen.CurrentAttribute(), NormalAttribute);  // the wait echoes normally
-
-  Harness question;
-  Study(question, 10, 3);
-  question.Type("1\r2\r2\r\r");
-  EXPECT_EQ(ExitOf([&] { EnterPiles(question.context); }).code, ExitEndOfInput);
-  EXPECT_EQ(question.Row(18), " Currently, this stimulus is in pile # 1.  If the subject placed it into two");
-  EXPECT_EQ(question.Row(19), " piles, it is probably an error and should be treated as missing data.  You");
-  EXPECT_EQ(question.Row(20), " may either enter a pile number into which it should be placed, or enter");
-  EXPECT_EQ(question.Row(21), " an X to treat it as missing:");
-  EXPECT_EQ(question.AttributeAt(40, 20), NormalAttribute);  // the message was covered
-  EXPECT_EQ(question.Row(22), "");
-  EXPECT_EQ(question.screen.CursorColumn(), 32);
-  EXPECT_EQ(question.screen.CursorRow(), 21);
-
-  Harness answered;
-  Study(answered, 10, 3);
-  answered.Type("1\r2\r2\r\r" + std::string(49, ' ') + "3\r");  // the answer wraps onto row 22
-  EXPECT_EQ(ExitOf([&] { EnterPiles(answered.context); }).code, ExitEndOfInput);
-  for (int row = 18; row <= 22; ++row) EXPECT_EQ(answered.Row(row), "") << "row " << row;
-  EXPECT_EQ(answered.Row(6), " 3:");  // the next prompt stands where the duplicate was typed
-  EXPECT_EQ(answered.screen.CursorColumn(), 5);
-  EXPECT_EQ(answered.screen.CursorRow(), 6);
-  EXPECT_EQ(answered.state.PileOf[2], "3");
+  Harness h;
+  Study(h, 10, 3);
+  std::vector<std::pair<int, std::string>> blankDialog;
+  for (int row = 18; row <= 22; ++row) blankDialog.push_back({row, ""});
+  blankDialog.push_back({6, " 3:"});  // the next prompt stands where the duplicate was typed
+  blankDialog.push_back({3, RestartHint});
+  ExpectFramesAtWaits(
+      h,
+      {{"1\r2\r2\r",
+        {.rows = {{21, "              ERROR!  This stimulus has been entered previously!"},
+                  {22, "                          Press <enter> for options."}},
+         .attributes = {{15, 21, ErrorAttribute}, {27, 22, FieldAttribute}},
+         .currentAttribute = NormalAttribute}},  // the wait echoes normally
+       {"\r",
+        {.rows = {{18, " Currently, this stimulus is in pile # 1.  If the subject placed it into two"},
+                  {19, " piles, it is probably an error and should be treated as missing data.  You"},
+                  {20, " may either enter a pile number into which it should be placed, or enter"},
+                  {21, " an X to treat it as missing:"},
+                  {22, ""}},
+         .attributes = {{40, 20, NormalAttribute}},  // the message was covered
+         .cursor = ScreenPosition{32, 21}}},
+       {std::string(49, ' ') + "3\r",  // the answer wraps onto row 22
+        {.rows = blankDialog, .cursor = ScreenPosition{5, 6}}}},
+      [&] { EnterPiles(h.context); });
+  EXPECT_EQ(h.state.PileOf[2], "3");
 }
 
 TEST(EnterPiles, StimulusMovedIntoALaterPileLetsItCloseOnItsFirstX) {
@@ -157,22 +147,16 @@ TEST(EnterPiles, ReviewOptionThreeDiscardsThePassIncludingDialogPlacements) {
 }
 
 TEST(EnterPiles, KeepsEntriesBeyondOneScreenOnAFreshPageOfTheGrid) {
-  Harness onPage2;
-  Study(onPage2, 150, 2);
-  onPage2.Type(Entries(1, 141));
-  EXPECT_EQ(ExitOf([&] { EnterPiles(onPage2.context); }).code, ExitEndOfInput);
-  EXPECT_EQ(onPage2.Row(1), "         Input entries for pile # 1 out of 2");
-  EXPECT_EQ(onPage2.Row(4), "141: 141");
-  EXPECT_EQ(onPage2.Row(5), "142:");
-  for (int row = 6; row <= 25; ++row) EXPECT_EQ(onPage2.Row(row), "") << "row " << row;
-  EXPECT_EQ(onPage2.screen.CursorColumn(), 6);
-  EXPECT_EQ(onPage2.screen.CursorRow(), 5);
-
-  Harness whole;
-  Study(whole, 150, 2);
-  whole.Type(Entries(1, 145) + "3\r\r2\r" + "X\r" + Entries(146, 150) + "X\r");
-  EnterPiles(whole.context);
-  for (int s = 1; s <= 150; ++s) EXPECT_EQ(whole.state.PileOf[s], s == 3 || s > 145 ? "2" : "1") << s;
+  Harness h;
+  Study(h, 150, 2);
+  std::vector<std::pair<int, std::string>> page2 = {
+      {1, "         Input entries for pile # 1 out of 2"}, {4, "141: 141"}, {5, "142:"}};
+  for (int row = 6; row <= 25; ++row) page2.push_back({row, ""});
+  ExpectFramesAtWaits(h, {{Entries(1, 141), {.rows = page2, .cursor = ScreenPosition{6, 5}}}},
+                      [&] { EnterPiles(h.context); },
+                      Entries(142, 145) + "3\r\r2\r" + "X\r" + Entries(146, 150) + "X\r");
+  EXPECT_EQ(h.keys.Remaining(), 0u);
+  for (int s = 1; s <= 150; ++s) EXPECT_EQ(h.state.PileOf[s], s == 3 || s > 145 ? "2" : "1") << s;
 }
 
 }  // namespace

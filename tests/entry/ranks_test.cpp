@@ -8,6 +8,7 @@
 
 #include "proximity/matrices.hpp"
 #include "support/harness.hpp"
+#include "support/wait_frames.hpp"
 
 namespace {
 
@@ -135,50 +136,43 @@ TEST(EnterRanks, ShowsEachRefusalUnderItsPositionAndThenAsksThePositionAgain) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    auto harness = StoppedAfter(4, test.keys);
-
+    auto harness = RanksHarness(4);
     const int errorColumn = CenteredColumn(test.error);
-    EXPECT_EQ(harness->TextAt(errorColumn, test.row + 2, test.error.size()), test.error);
-    EXPECT_EQ(harness->AttributeAt(errorColumn, test.row + 2), ErrorAttribute);
     const int waitColumn = CenteredColumn(RankPressEnter);
     const int echoColumn = waitColumn + static_cast<int>(RankPressEnter.size());
-    EXPECT_EQ(harness->Row(test.row + 3), std::string(waitColumn - 1, ' ') + RankPressEnter + "ab");
-    EXPECT_EQ(harness->AttributeAt(waitColumn, test.row + 3), FieldAttribute);
-    EXPECT_EQ(harness->AttributeAt(echoColumn, test.row + 3), NormalAttribute);
-
-    // Enter at the wait: both rows go, and the same position is asked at its place.
-    harness = StoppedAfter(4, std::string(test.keys) + "\r");
-    EXPECT_EQ(harness->Row(test.row + 2), "");
-    EXPECT_EQ(harness->Row(test.row + 3), "");
-    EXPECT_EQ(harness->screen.CursorColumn(), 15);
-    EXPECT_EQ(harness->screen.CursorRow(), test.row);
-    EXPECT_EQ(harness->TextAt(12, test.row, 5), std::to_string(test.row - 4) + ":   ");
-    EXPECT_EQ(harness->AttributeAt(15, test.row), FieldAttribute);
+    ExpectFramesAtWaits(
+        *harness,
+        {{test.keys,
+          {.rows = {{test.row + 2, std::string(errorColumn - 1, ' ') + test.error},
+                    {test.row + 3, std::string(waitColumn - 1, ' ') + RankPressEnter + "ab"}},
+           .attributes = {{errorColumn, test.row + 2, ErrorAttribute},
+                          {waitColumn, test.row + 3, FieldAttribute},
+                          {echoColumn, test.row + 3, NormalAttribute}}}},
+         // Enter at the wait: both rows go, and the same position is asked at its place.
+         {"\r",
+          {.rows = {{test.row, std::string(11, ' ') + std::to_string(test.row - 4) + ":"},
+                    {test.row + 2, ""},
+                    {test.row + 3, ""}},
+           .attributes = {{15, test.row, FieldAttribute}},
+           .cursor = PositionOf(15, test.row)}}},
+        [&] { EnterRanks(harness->context); });
   }
 }
 
 TEST(EnterRanks, AsksForConfirmationUnderTheColumnAndOnNTypesItAgainOverTheOldOne) {
-  auto harness = StoppedAfter(3, "2\r3\r");
-  EXPECT_EQ(harness->Row(2), "    Enter the rank-ordering of similarities to Pile #1");
-  EXPECT_EQ(harness->Row(5), "           1: 2");
-  EXPECT_EQ(harness->Row(6), "           2: 3");
-  EXPECT_EQ(harness->Row(8), "    Is this column correct (Y/N)?");
-  EXPECT_EQ(harness->AttributeAt(36, 8), FieldAttribute);
-  EXPECT_EQ(harness->screen.CursorColumn(), 36);
-  EXPECT_EQ(harness->screen.CursorRow(), 8);
-
-  // N: the question's row goes and position 1 is asked again; nothing is cleared.
-  harness = StoppedAfter(3, "2\r3\rn\r");
-  EXPECT_EQ(harness->Row(2), "    Enter the rank-ordering of similarities to Pile #1");
-  EXPECT_EQ(harness->Row(5), "           1:");
-  EXPECT_EQ(harness->Row(6), "           2: 3");
-  EXPECT_EQ(harness->Row(8), "");
-  EXPECT_EQ(harness->screen.CursorRow(), 5);
-
-  // Y: the next pile starts on a cleared screen.
-  harness = StoppedAfter(3, "2\r3\ry\r");
-  EXPECT_EQ(harness->Row(2), "    Enter the rank-ordering of similarities to Pile #2");
-  EXPECT_EQ(harness->Row(6), "");
+  auto harness = RanksHarness(3);
+  const std::string title1 = "    Enter the rank-ordering of similarities to Pile #1";
+  ExpectFramesAtWaits(
+      *harness,
+      {{"2\r3\r",
+        {.rows = {{2, title1}, {5, "           1: 2"}, {6, "           2: 3"}, {8, "    Is this column correct (Y/N)?"}},
+         .attributes = {{36, 8, FieldAttribute}},
+         .cursor = ScreenPosition{36, 8}}},
+       // N: the question's row goes and position 1 is asked again; nothing is cleared.
+       {"n\r", {.rows = {{2, title1}, {5, "           1:"}, {6, "           2: 3"}, {8, ""}}, .cursor = ScreenPosition{15, 5}}},
+       // Y: the next pile starts on a cleared screen.
+       {"2\r3\ry\r", {.rows = {{2, "    Enter the rank-ordering of similarities to Pile #2"}, {6, ""}}}}},
+      [&] { EnterRanks(harness->context); });
 }
 
 TEST(EnterRanks, MorePositionsThanElevenOpenTheSecondAndThirdFieldColumns) {

@@ -17,7 +17,7 @@ TEST(UnplacedListing, PutsSevenItemsARowTenColumnsApart) {
   };
   const Case cases[] = {{1, 3, 4}, {2, 13, 4}, {7, 63, 4}, {8, 3, 5}, {70, 63, 13}, {71, 3, 14}, {77, 63, 14}};
   for (const auto& c : cases) {
-    ListingPosition position = UnplacedListingPosition(c.k);
+    ScreenPosition position = UnplacedListingPosition(c.k);
     EXPECT_EQ(position.column, c.column) << "item " << c.k;
     EXPECT_EQ(position.row, c.row) << "item " << c.k;
   }

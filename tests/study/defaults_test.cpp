@@ -12,6 +12,7 @@
 
 #include "support/harness.hpp"
 #include "support/scratch_directory.hpp"
+#include "support/wait_frames.hpp"
 
 namespace {
 
@@ -122,11 +123,13 @@ TEST(DefaultsProblem, RefusesSettingsThatCannotRunAStudy) {
   };
   const std::string stimuli = "Cannot be used: the number of stimuli must be an integer from 5 to 225.";
   const std::string ranked = "Cannot be used: piles sorted for similarity must be Y or N.";
+  const std::string noName = "Cannot be used: the output dataset has no name.";
   const std::string maximum = "Cannot be used: the maximum number of piles must be an integer from 2 to ";
   const std::string minimum = "Cannot be used: the minimum number of piles must be an integer from 2 to ";
   const Case cases[] = {
       {Study, ""},
-      {{"5", "5", "2", "N", ""}, ""},
+      {{"5", "5", "2", "N", "X"}, ""},
+      {{"5", "5", "2", "N", " "}, ""},  // a name of blanks is a name, as typed on the screen
       {{"225", "25", "25", "Y", "X"}, ""},
       {{"$E1", "+25", "02", "Y", "X"}, ""},
       {{"", "10", "3", "Y", "X"}, stimuli},
@@ -145,6 +148,7 @@ TEST(DefaultsProblem, RefusesSettingsThatCannotRunAStudy) {
       {{"30", "10", "3", "y", "X"}, ranked},
       {{"30", "10", "3", "", "X"}, ranked},
       {{"30", "10", "3", "X", "X"}, ranked},
+      {{"30", "10", "3", "Y", ""}, noName},
   };
   for (const auto& c : cases) {
     StudyState state;
@@ -210,40 +214,44 @@ TEST_F(DefaultsDialog, FollowsEveryTransition) {
   }
 }
 
-TEST_F(DefaultsDialog, ShowsTheSettingsReadAndAsksToContinue) {
-  harness.state.DefaultsName = "GOOD.DFT";
-  RunUntilKeysRunOut(harness, RunDefaultsDialog);
-  EXPECT_EQ(harness.Row(4), "");  // the name is known: nothing asked
-  EXPECT_EQ(harness.Row(7), "    File with default settings found and read.  The default settings are:");
-  EXPECT_EQ(harness.Row(9), "      Number of Stimuli           = 30");
-  EXPECT_EQ(harness.Row(10), "      Maximum number of piles     = 10");
-  EXPECT_EQ(harness.Row(11), "      Minimum number of piles     = 3");
-  EXPECT_EQ(harness.Row(12), "      Piles sorted for similarity = Y");
-  EXPECT_EQ(harness.Row(13), "      Output dataset              = STUDY.DAT");
-  EXPECT_EQ(harness.TextAt(5, 15, 60), "Do you wish to continue and enter data using these defaults?");
-  EXPECT_EQ(harness.AttributeAt(67, 15), FieldAttribute);
-}
-
-TEST_F(DefaultsDialog, AsksForANameWithTheDefaultShown) {
-  RunUntilKeysRunOut(harness, RunDefaultsDialog);
-  EXPECT_EQ(harness.Row(4), "    Enter the DOS name of the file in which the default settings are");
-  EXPECT_EQ(harness.TextAt(1, 5, 45), " stored (or <enter> if using default name):  ");
-  EXPECT_EQ(harness.TextAt(46, 5, 11), "VARNO.DFT  ");
-  EXPECT_EQ(harness.AttributeAt(56, 5), FieldAttribute);
-  EXPECT_EQ(harness.screen.CursorColumn(), 46);
-}
-
-TEST_F(DefaultsDialog, ShowsTheNotFoundScreen) {
-  harness.state.DefaultsName = "MISSING.DFT";
-  RunUntilKeysRunOut(harness, RunDefaultsDialog);
-  EXPECT_EQ(harness.Row(8), std::string(21, ' ') + "FILE WITH DEFAULT SETTINGS NOT FOUND!");
-  EXPECT_EQ(harness.AttributeAt(21, 8), NormalAttribute);
-  for (int column = 22; column <= 58; ++column) EXPECT_EQ(harness.AttributeAt(column, 8), ErrorAttribute);
-  EXPECT_EQ(harness.AttributeAt(59, 8), NormalAttribute);
-  EXPECT_EQ(harness.Row(10), "    Either no such file exists, or the name was entered incorrectly.");
-  EXPECT_EQ(harness.Row(11), " Do you wish to try another file name (Y will allow you to enter another");
-  EXPECT_EQ(harness.TextAt(1, 12, 48), " file name; N will prompt you for new settings?)");
-  EXPECT_EQ(harness.AttributeAt(50, 12), FieldAttribute);
+// The dialog's first screen for each name it may start with: the settings of a file
+// found, the question for a name when none is known, the screen of a file not found.
+TEST_F(DefaultsDialog, ShowsItsFirstScreenForTheNameItStartsWith) {
+  struct Case {
+    std::string defaultsName;
+    FrameExpectation frame;
+  };
+  FrameExpectation notFound{
+      .rows = {{8, std::string(21, ' ') + "FILE WITH DEFAULT SETTINGS NOT FOUND!"},
+               {10, "    Either no such file exists, or the name was entered incorrectly."},
+               {11, " Do you wish to try another file name (Y will allow you to enter another"},
+               {12, " file name; N will prompt you for new settings?)"}},
+      .attributes = {{21, 8, NormalAttribute}, {59, 8, NormalAttribute}, {50, 12, FieldAttribute}}};
+  for (int column = 22; column <= 58; ++column) notFound.attributes.push_back({column, 8, ErrorAttribute});
+  const Case cases[] = {
+      {"GOOD.DFT",
+       {.rows = {{4, ""},  // the name is known: nothing asked
+                 {7, "    File with default settings found and read.  The default settings are:"},
+                 {9, "      Number of Stimuli           = 30"},
+                 {10, "      Maximum number of piles     = 10"},
+                 {11, "      Minimum number of piles     = 3"},
+                 {12, "      Piles sorted for similarity = Y"},
+                 {13, "      Output dataset              = STUDY.DAT"},
+                 {15, "    Do you wish to continue and enter data using these defaults?"}},
+        .attributes = {{67, 15, FieldAttribute}}}},
+      {"",
+       {.rows = {{4, "    Enter the DOS name of the file in which the default settings are"},
+                 {5, " stored (or <enter> if using default name):  VARNO.DFT"}},
+        .attributes = {{45, 5, NormalAttribute}, {46, 5, FieldAttribute}, {56, 5, FieldAttribute}},
+        .cursor = ScreenPosition{46, 5}}},
+      {"MISSING.DFT", notFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("defaults name \"" + c.defaultsName + "\"");
+    Harness h;
+    h.state.DefaultsName = c.defaultsName;
+    ExpectFramesAtWaits(h, {{"", c.frame}}, [&] { RunDefaultsDialog(h.context); });
+  }
 }
 
 TEST_F(DefaultsDialog, ReadsOnlyTheFirstLineCutTo255Characters) {
@@ -253,6 +261,34 @@ TEST_F(DefaultsDialog, ReadsOnlyTheFirstLineCutTo255Characters) {
   RunDefaultsDialog(harness.context);
   EXPECT_EQ(harness.state.ScratchText.Length(), 255u);
   EXPECT_EQ(Describe(Stored(harness.state)), Describe(Settings{"30", "10", "3", "Y", std::string(243, 'A')}));
+}
+
+// A line feed ends the line as a carriage return does: the name is what stands before
+// either, whatever editor wrote the file.
+TEST_F(DefaultsDialog, TakesTheNameUpToTheLineEnd) {
+  struct Case {
+    std::string content;
+    std::string name;
+  };
+  const Case cases[] = {
+      {" 30 10  3 Y OUT.DAT\r\n", "OUT.DAT"},
+      {" 30 10  3 Y OUT.DAT\n", "OUT.DAT"},
+      {" 30 10  3 Y OUT.DAT\n\r\n", "OUT.DAT"},
+      {" 30 10  3 Y OUT.DAT\nSECOND.DAT\r\n", "OUT.DAT"},
+      {" 30 10  3 Y OUT.DAT\r\n\n", "OUT.DAT"},
+      {" 30 10  3 Y OUT.DAT", "OUT.DAT"},
+      {" 30 10  3 Y OUT.DAT \n", "OUT.DAT "},  // blanks stay part of the name
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    directory.Write("LF.DFT", c.content);
+    h.state.DefaultsName = "LF.DFT";
+    h.state.UseDefaultsAnswer = "Y";
+    h.Type("Y\r");
+    RunDefaultsDialog(h.context);
+    EXPECT_EQ(h.state.UseDefaultsAnswer.String(), "Y") << c.content;
+    EXPECT_EQ(h.state.OutputName.String(), c.name) << c.content;
+  }
 }
 
 // Settings that cannot run a study are shown with their reason and cannot be continued
@@ -272,28 +308,28 @@ TEST_F(DefaultsDialog, RefusesInvalidFilesOfEveryKind) {
       {" 30  4  5 Y S.DAT\r\n", "the minimum number of piles must be an integer from 2 to 4."},
       {" 30 10  3 y S.DAT\r\n", "piles sorted for similarity must be Y or N."},
       {" 30 10  3", "piles sorted for similarity must be Y or N."},
+      {" 30 10  3 Y\r\n", "the output dataset has no name."},
+      {" 30 10  3 Y \n", "the output dataset has no name."},
+      {" 30 10  3 Y \nS.DAT\r\n", "the output dataset has no name."},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
     Harness h;
     directory.Write("BAD.DFT", c.content);
     h.state.DefaultsName = "BAD.DFT";
-    RunUntilKeysRunOut(h, RunDefaultsDialog);
-    SCOPED_TRACE(c.content);
+    h.state.UseDefaultsAnswer = "Y";
     const std::string reason = "Cannot be used: " + c.reason;
     const int column = 40 - static_cast<int>(reason.size()) / 2;
-    EXPECT_EQ(h.Row(15), std::string(column - 1, ' ') + reason);
-    EXPECT_EQ(h.AttributeAt(column, 15), ErrorAttribute);
-    EXPECT_EQ(h.Row(17), "    Do you wish to enter your own settings (Y will allow you to enter your");
-    EXPECT_EQ(h.AttributeAt(59, 18), FieldAttribute);
-
-    // Y there sends the experimenter to the own-settings screen.
-    Harness typed;
-    typed.state.DefaultsName = "BAD.DFT";
-    typed.state.UseDefaultsAnswer = "Y";
-    typed.Type("Y\r");
-    RunDefaultsDialog(typed.context);
-    EXPECT_EQ(typed.state.UseDefaultsAnswer.String(), "N");
-    EXPECT_EQ(typed.keys.Remaining(), 0u);
+    ExpectFramesAtWaits(
+        h,
+        {{"",
+          {.rows = {{15, std::string(column - 1, ' ') + reason},
+                    {17, "    Do you wish to enter your own settings (Y will allow you to enter your"}},
+           .attributes = {{column, 15, ErrorAttribute}, {59, 18, FieldAttribute}}}}},
+        [&] { RunDefaultsDialog(h.context); },
+        "Y\r");  // Y there sends the experimenter to the own-settings screen
+    EXPECT_EQ(h.state.UseDefaultsAnswer.String(), "N");
+    EXPECT_EQ(h.keys.Remaining(), 0u);
   }
 }
 
@@ -389,30 +425,24 @@ TEST_F(SaveOffer, WritesNumbersAsTheirValueAndLeavesTheTypedTexts) {
   EXPECT_EQ(Describe(Stored(harness.state)), Describe(Settings{"007", "+7", "02", "N", "S.DAT"}));
 }
 
-TEST_F(SaveOffer, AsksBeforeOverwritingAnExistingFile) {
-  directory.Write("OLD.DFT", "old\r\n");
-  harness.Type("Y\rOLD.DFT\r");
-  RunUntilKeysRunOut(harness, OfferSaveAsDefault);
-  const std::string warning = "THIS FILE EXISTS!  OVERWRITE (Y/N)?";
-  EXPECT_EQ(harness.Row(17), std::string(22, ' ') + warning);
-  EXPECT_EQ(harness.AttributeAt(23, 17), ErrorAttribute);
-  EXPECT_EQ(harness.AttributeAt(57, 17), ErrorAttribute);
-  EXPECT_EQ(harness.Row(19), "    Entering Y will overwrite the file; N will allow you to either enter");
-  EXPECT_EQ(harness.TextAt(1, 20, 55), " another filename or choose not to save these settings.");
-  EXPECT_EQ(harness.AttributeAt(58, 20), FieldAttribute);
-  EXPECT_EQ(directory.Read("OLD.DFT"), "old\r\n");
-}
-
-TEST_F(SaveOffer, DecliningRemovesTheRowsAndAsksAgain) {
+// The warning over an existing file, and N to it: its rows go and the offer is asked again.
+TEST_F(SaveOffer, AsksBeforeOverwritingAnExistingFileAndOnNAsksAgain) {
   directory.Write("OLD.DFT", "old\r\n");
   harness.console.WriteAt(1, 25, "bottom");
-  harness.Type("Y\rOLD.DFT\rN\r");
-  RunUntilKeysRunOut(harness, OfferSaveAsDefault);
-  EXPECT_EQ(harness.TextAt(1, 14, 50), "    Do you wish to save these settings as default?");
-  EXPECT_EQ(harness.AttributeAt(53, 14), FieldAttribute);
-  for (int row = 15; row <= 25; ++row) {
-    EXPECT_EQ(harness.Row(row), row == 18 ? "bottom" : "") << "row " << row;
-  }
+  const std::string warning = "THIS FILE EXISTS!  OVERWRITE (Y/N)?";
+  std::vector<std::pair<int, std::string>> askedAgain = {{14, "    Do you wish to save these settings as default?"}};
+  for (int row = 15; row <= 25; ++row) askedAgain.push_back({row, row == 18 ? "bottom" : ""});
+  ExpectFramesAtWaits(
+      harness,
+      {{"Y\rOLD.DFT\r",
+        {.rows = {{17, std::string(22, ' ') + warning},
+                  {19, "    Entering Y will overwrite the file; N will allow you to either enter"},
+                  {20, " another filename or choose not to save these settings."}},
+         .attributes = {{23, 17, ErrorAttribute}, {57, 17, ErrorAttribute}, {58, 20, FieldAttribute}}}},
+       {"N\r",
+        {.rows = askedAgain, .attributes = {{53, 14, FieldAttribute}}}}},
+      [&] { OfferSaveAsDefault(harness.context); });
+  EXPECT_EQ(directory.Read("OLD.DFT"), "old\r\n");
   EXPECT_EQ(harness.state.SaveDefaultsAnswer.String(), "N");
 }
 

@@ -170,6 +170,70 @@ TEST(SubjectLoop, BuildsTheMatrixOfTheStudysForm) {
   }
 }
 
+// The restart key, confirmed anywhere from the id to the last answer before the save,
+// drops what was typed and asks for the id again; the block saved before it and the one
+// saved after it are all the data set holds. Ranked cases end with pile 2's ranks.
+TEST(SubjectLoop, RestartKeyStartsTheSubjectAgainFromItsId) {
+  struct Case {
+    const char* where;
+    bool ranked;
+    std::string keys;  // typed before the restart key
+  };
+  const Case cases[] = {
+      {"at the id", false, "wrong"},
+      {"at the pile count", false, "s1\r3"},
+      {"in a pile", false, "s1\r3\r1\r2"},
+      {"at the empty-pile refusal", false, "s1\r3\rX\r"},
+      {"in the duplicate dialog", false, "s1\r3\r1\r1\r\r"},
+      {"in the review menu", false, "s1\r3\r1\rX\r2\rX\r3\rX\r"},
+      {"in the review of one stimulus", false, "s1\r3\r1\rX\r2\rX\r3\rX\r2\r1\r"},
+      {"at a rank", true, SubjectKeys("s1", "2") + "2"},
+      {"at a column's confirmation", true, SubjectKeys("s1", "2") + "2\r"},
+  };
+  const std::string earlier = "e 2\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ScratchDirectory directory;
+    InDirectory inside(directory);
+    directory.Write("OUT.DAT", earlier);
+    Harness h;
+    SetStudy(h.state);
+    h.state.OutputName = "OUT.DAT";
+    h.state.RankedAnswer = c.ranked ? "Y" : "N";
+    const std::string ranks = c.ranked ? "2\ry\r1\ry\r" : "";
+    h.Type(c.keys + "\x12Y\r" + SubjectKeys("s2", "2") + ranks + "n\r");
+    RunSubjectLoop(h.context);
+    EXPECT_EQ(h.keys.Remaining(), 0u);
+    EXPECT_EQ(h.state.SubjectId, "s2");
+    const std::string data = directory.Read("OUT.DAT");
+    const std::size_t rowLength = (c.ranked ? 20 : 10) + 2;
+    EXPECT_EQ(data.size(), earlier.size() + 6 + 10 * rowLength);
+    EXPECT_EQ(data.substr(0, earlier.size() + 6), earlier + "s2 2\r\n");
+  }
+}
+
+// After the restart's Y the screen is the id's, in NormalColors, with nothing of the
+// question left; from the save on the key is not offered: at the question whether more
+// data follow it is an ignored byte.
+TEST(SubjectLoop, RestartKeyLeadsToTheIdScreenAndEndsWithTheSave) {
+  Harness restarted;
+  SetStudy(restarted.state);
+  restarted.Type("s1\r3\r1\r\x12Y\r");
+  EXPECT_EQ(ExitOf([&] { RunSubjectLoop(restarted.context); }).code, ExitEndOfInput);
+  EXPECT_EQ(restarted.Row(8), "    Enter subject number/id (WARNING:  no error-checking will be done on");
+  EXPECT_EQ(restarted.Row(25), "");
+  EXPECT_EQ(restarted.screen.CursorColumn(), 17);
+  EXPECT_EQ(restarted.screen.CursorRow(), 9);
+  EXPECT_EQ(restarted.AttributeAt(5, 8), NormalAttribute);
+
+  Harness saved;
+  SetStudy(saved.state);
+  saved.Type(SubjectKeys("s1", "2") + "\x12N\r");
+  RunSubjectLoop(saved.context);
+  EXPECT_EQ(saved.state.MoreDataAnswer, "N");
+  EXPECT_EQ(saved.keys.Remaining(), 0u);
+}
+
 TEST(PileCountFieldPosition, TwoColumnsBehindTheQuestion) {
   struct Case {
     std::size_t idLength;
@@ -183,7 +247,7 @@ TEST(PileCountFieldPosition, TwoColumnsBehindTheQuestion) {
       {126, 6, 13}, {255, 55, 14},
   };
   for (const Case& c : cases) {
-    FieldPosition field = PileCountFieldPosition(c.idLength);
+    ScreenPosition field = PileCountFieldPosition(c.idLength);
     EXPECT_EQ(field.column, c.column) << "id of " << c.idLength;
     EXPECT_EQ(field.row, c.row) << "id of " << c.idLength;
   }
@@ -192,7 +256,7 @@ TEST(PileCountFieldPosition, TwoColumnsBehindTheQuestion) {
 // However long the id, the field and its refusal rows stay on the screen, behind the question.
 TEST(PileCountFieldPosition, StaysOnTheScreenForEveryIdLength) {
   for (std::size_t length = 0; length <= 255; ++length) {
-    FieldPosition field = PileCountFieldPosition(length);
+    ScreenPosition field = PileCountFieldPosition(length);
     const int questionEnd = 4 + 33 + static_cast<int>(length);  // cells from (1, 11), past the last
     const int fieldCell = (field.row - 11) * 80 + field.column - 1;
     EXPECT_GE(fieldCell, questionEnd + 2) << "id of " << length;

@@ -1,20 +1,22 @@
-// A fresh directory under the test temp directory, removed with everything in it when
-// the test ends; with helpers to write and read whole files in it byte for byte.
+// A fresh directory under the temporary directory (TMPDIR, else /tmp), removed with
+// everything in it at the end; with helpers to write and read whole files in it byte
+// for byte. The unit, end-to-end and benchmark programs all make theirs with it.
 #pragma once
 
-#include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 class ScratchDirectory {
  public:
   ScratchDirectory() {
-    std::string pattern = (std::filesystem::path(testing::TempDir()) / "varno-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make " << pattern;
+    std::string pattern = (std::filesystem::temp_directory_path() / "varno-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make the directory " + pattern);
     path_ = pattern;
   }
   ~ScratchDirectory() {
@@ -24,8 +26,9 @@ class ScratchDirectory {
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
-  // The full name of `name` inside the directory.
-  std::string Path(std::string_view name) const { return (path_ / name).string(); }
+  // The full name of `name` inside the directory; without a name, the directory's own
+  // name followed by a slash.
+  std::string Path(std::string_view name = {}) const { return (path_ / name).string(); }
 
   void Write(std::string_view name, std::string_view bytes) const {
     std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);

@@ -1,0 +1,127 @@
+// The analysis against R on the same matrices, as ratios in one run (vs_R below 1 is
+// faster than R):
+//   - scaling plus clustering of a 225-stimulus matrix (ours: ClassicalScaling and
+//     AverageLinkage) against R's cmdscale(d, 2, eig = TRUE) plus hclust(average);
+//   - one bootstrap resample of a 200-subject, 225-stimulus study (drawing, counting,
+//     clustering, matching the clusters) against R's hclust alone on one matrix;
+//   - how a resample's cost grows with subjects and with stimuli.
+// R is timed inside R: system.time over 20 repetitions after one warm-up, divided by
+// 20, so R's start-up (about 0.3 s) is not in its figure. Its seconds are in R_ms.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <string>
+
+#include "analysis/bootstrap.hpp"
+#include "analysis/clustering.hpp"
+#include "analysis/scaling.hpp"
+#include "support/r_script.hpp"
+
+namespace {
+
+// Subjects sorting stimuli of `groups` hidden kinds: each subject makes 2 to 25 piles,
+// mostly by kind, now and then a stimulus elsewhere or left out.
+std::vector<analysis::SubjectSort> Study(int subjects, int stimuli) {
+  std::mt19937_64 random(20240611);
+  const int groups = 12;
+  std::vector<analysis::SubjectSort> sorts;
+  for (int s = 0; s < subjects; ++s) {
+    analysis::SubjectSort sort;
+    int piles = 2 + static_cast<int>(random() % 24);
+    for (int i = 0; i < stimuli; ++i) {
+      int pile = 1 + (i % groups) % piles;
+      if (random() % 6 == 0) pile = 1 + static_cast<int>(random() % piles);
+      if (random() % 50 == 0) pile = 0;
+      sort.pileOf.push_back(pile);
+    }
+    sorts.push_back(sort);
+  }
+  return sorts;
+}
+
+analysis::SquareMatrix StudyMatrix(const std::vector<analysis::SubjectSort>& sorts, const std::vector<int>& kept) {
+  analysis::CoSorting counts(static_cast<int>(sorts.front().pileOf.size()));
+  for (const auto& sort : sorts) counts.Add(sort, 1);
+  return analysis::Dissimilarity(counts, kept);
+}
+
+std::vector<int> AllStimuli(int count) { return analysis::StimuliKept(count, {}); }
+
+// R's seconds for one run of each snippet on the 200 x 225 study's matrix, measured once.
+const std::map<std::string, double>& RSeconds() {
+  static const std::map<std::string, double> seconds = [] {
+    ScratchDirectory directory;
+    analysis::SquareMatrix matrix = StudyMatrix(Study(200, 225), AllStimuli(225));
+    directory.Write("d.csv", MatrixCsv(matrix));
+    RNumbers r = RunR(directory, R"(
+d <- as.matrix(read.csv('d.csv', header = FALSE)); dimnames(d) <- NULL
+both <- function() { cmdscale(d, k = 2, eig = TRUE); hclust(as.dist(d), method = 'average') }
+tree <- function() hclust(as.dist(d), method = 'average')
+both(); tree()
+put('both', system.time(for (i in 1:20) both())[['elapsed']] / 20)
+put('tree', system.time(for (i in 1:20) tree())[['elapsed']] / 20)
+)");
+    return std::map<std::string, double>{{"both", r["both"].empty() ? 0.0 : r["both"][0]},
+                                         {"tree", r["tree"].empty() ? 0.0 : r["tree"][0]}};
+  }();
+  return seconds;
+}
+
+// Runs `work` under the benchmark and sets vs_R to its mean seconds over R's.
+template <typename Work>
+void AgainstR(benchmark::State& state, const std::string& peer, Work work) {
+  double r = RSeconds().at(peer);
+  if (r <= 0) {
+    state.SkipWithError("R gave no timing");
+    return;
+  }
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) work();
+  std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+  double mean = spent.count() / static_cast<double>(state.iterations());
+  state.counters["R_ms"] = r * 1e3;
+  state.counters["vs_R"] = mean / r;
+}
+
+void ScalingAndClusteringVersusR(benchmark::State& state) {
+  analysis::SquareMatrix matrix = StudyMatrix(Study(200, 225), AllStimuli(225));
+  AgainstR(state, "both", [&] {
+    benchmark::DoNotOptimize(analysis::ClassicalScaling(matrix, 2));
+    benchmark::DoNotOptimize(analysis::AverageLinkage(matrix));
+  });
+}
+BENCHMARK(ScalingAndClusteringVersusR)->Unit(benchmark::kMillisecond);
+
+void OneResampleVersusRsClustering(benchmark::State& state) {
+  auto sorts = Study(200, 225);
+  auto kept = AllStimuli(225);
+  analysis::Tree tree = analysis::AverageLinkage(StudyMatrix(sorts, kept));
+  std::uint64_t seed = 0;
+  AgainstR(state, "tree", [&] {
+    benchmark::DoNotOptimize(analysis::BootstrapSupport(sorts, kept, tree, {1, ++seed, 0}));
+  });
+}
+BENCHMARK(OneResampleVersusRsClustering)->Unit(benchmark::kMillisecond);
+
+// One resample of state.range(0) subjects and state.range(1) stimuli.
+void ResampleGrowth(benchmark::State& state) {
+  auto sorts = Study(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  auto kept = AllStimuli(static_cast<int>(state.range(1)));
+  analysis::Tree tree = analysis::AverageLinkage(StudyMatrix(sorts, kept));
+  std::uint64_t seed = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(analysis::BootstrapSupport(sorts, kept, tree, {1, ++seed, 0}));
+}
+BENCHMARK(ResampleGrowth)
+    ->ArgNames({"subjects", "stimuli"})
+    ->Args({50, 225})
+    ->Args({100, 225})
+    ->Args({200, 225})
+    ->Args({400, 225})
+    ->Args({800, 225})
+    ->Args({200, 56})
+    ->Args({200, 112})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,50 @@
+// How far each subject agrees with the others, and whether the subjects share one view.
+//
+// A subject's same-pile vector has one entry for each pair of stimuli the subject placed
+// both of: 1 when in one pile, 0 when apart. Agreement with the rest is Pearson's
+// correlation of that vector with the other subjects' proportion Together / Placed, over
+// the pairs where both exist. Two subjects' agreement is the correlation of their
+// same-pile vectors over the pairs both placed. A correlation that cannot be computed
+// (a vector that is all 1, as in a one-pile sort, or all 0, as in all-singleton piles,
+// or fewer than two pairs) has no value; in the consensus matrix it counts as 0.
+//
+// Consensus: the subject-by-subject agreement matrix (1 on the diagonal) is
+// eigen-decomposed. A first eigenvalue about three or more times the second reads as
+// one shared view; a subject's competence is its loading on the first eigenvector
+// (the eigenvector times the square root of its eigenvalue, signed so they sum >= 0).
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "analysis/co_sorting.hpp"
+
+namespace analysis {
+
+// Piles, unplaced stimuli and the two sort flags describe the whole sort; the
+// correlations use the stimuli kept for the analysis.
+struct SubjectAgreement {
+  int piles = 0;
+  int unplaced = 0;
+  std::optional<double> agreement;  // with the aggregate of all other subjects
+  bool onePile = false;             // every placed stimulus in one pile
+  bool allSingletons = false;       // every pile holds one stimulus
+  bool lowestAgreement = false;     // the lowest agreement of the study (all tied ones)
+  double competence = 0.0;
+};
+
+struct Consensus {
+  double firstEigenvalue = 0.0;
+  double secondEigenvalue = 0.0;
+  std::optional<double> ratio;  // first / second; none when the second is <= 0
+};
+
+struct Agreement {
+  std::vector<SubjectAgreement> subjects;  // in the order of the sorts
+  Consensus consensus;
+};
+
+// The sorts, over the stimuli `kept` (the others are ignored). At least one sort.
+Agreement SubjectsAgreement(const std::vector<SubjectSort>& sorts, const std::vector<int>& kept);
+
+}  // namespace analysis

@@ -1,0 +1,24 @@
+#include "analysis/study.hpp"
+
+namespace analysis {
+
+StudyAnalysis AnalyseStudy(const std::vector<SubjectSort>& sorts, const std::vector<int>& kept,
+                           const StudyOptions& options, const BootstrapProgress& progress) {
+  StudyAnalysis study;
+  study.kept = kept;
+  CoSorting counts(static_cast<int>(sorts.front().pileOf.size()));
+  for (const auto& sort : sorts) counts.Add(sort, 1);
+  study.dissimilarity = Dissimilarity(counts, kept);
+  study.scaling = ClassicalScaling(study.dissimilarity, options.dimensions);
+  study.tree = AverageLinkage(study.dissimilarity);
+  study.copheneticCorrelation = PairCorrelation(study.dissimilarity, Cophenetic(study.tree));
+  study.members = MergeMembers(study.tree);
+  if (options.bootstrap.clusters > 0) study.groups = CutTree(study.tree, options.bootstrap.clusters);
+  if (options.bootstrap.resamples > 0) {
+    study.bootstrap = BootstrapSupport(sorts, kept, study.tree, options.bootstrap, progress);
+  }
+  study.agreement = SubjectsAgreement(sorts, kept);
+  return study;
+}
+
+}  // namespace analysis

@@ -1,0 +1,39 @@
+// The whole analysis of a study in one call, for the command that prints or writes it
+// and for the pictures and the report drawn from it: the dissimilarity over the stimuli
+// kept, its scaling, its tree, the bootstrap and the subjects' agreement.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "analysis/agreement.hpp"
+#include "analysis/bootstrap.hpp"
+#include "analysis/clustering.hpp"
+#include "analysis/co_sorting.hpp"
+#include "analysis/scaling.hpp"
+
+namespace analysis {
+
+struct StudyOptions {
+  int dimensions = 2;           // axes of the scaling, 1 <= dimensions < kept stimuli
+  BootstrapOptions bootstrap;   // resamples 0 for none; clusters > 0 cuts the tree into K groups
+};
+
+struct StudyAnalysis {
+  std::vector<int> kept;              // the stimuli (from 0) of leaves 1..n, in order
+  SquareMatrix dissimilarity;         // over `kept`
+  Scaling scaling;
+  Tree tree;
+  std::optional<double> copheneticCorrelation;
+  std::vector<std::vector<int>> members;  // the leaves (from 1) of each merge row, at [row - 1]
+  Bootstrap bootstrap;                // resamples 0 when none were asked for
+  std::vector<int> groups;            // with K > 0: CutTree(tree, K), leaf (from 0) at [leaf]
+  Agreement agreement;
+};
+
+// `kept` must leave no pair without data (see StimuliCausingPairsWithoutData) and hold
+// at least dimensions + 1 stimuli, and K at most as many. Throws BootstrapFailure.
+StudyAnalysis AnalyseStudy(const std::vector<SubjectSort>& sorts, const std::vector<int>& kept,
+                           const StudyOptions& options, const BootstrapProgress& progress = {});
+
+}  // namespace analysis

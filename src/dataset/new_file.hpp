@@ -1,0 +1,101 @@
+// Files that varno-data writes as a command's result. Each is created new and exclusively
+// (O_CREAT | O_EXCL | O_NOFOLLOW: never opened through a link someone left under its
+// name), written through a buffer that keeps the system's reason for a failed write, and
+// put in place by a rename, which replaces whatever entry held the final name (a link is
+// replaced, not followed).
+#pragma once
+
+#include <cerrno>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace dataset {
+
+// A file or folder that could not be created or written.
+class OutputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// "what path: reason" for the last failed system call.
+std::string SystemFailure(const std::string& what, const std::string& path);
+
+// A stream buffer that writes to an open file descriptor (which it does not own) and
+// remembers why the first failed write failed. Bytes still buffered when it goes are
+// dropped: flush the stream first.
+class DescriptorBuffer : public std::streambuf {
+ public:
+  explicit DescriptorBuffer(int descriptor);
+  // The errno of the first failed write, 0 while every write succeeded.
+  int Error() const { return error_; }
+  // Writes nothing more (the descriptor has been closed).
+  void Detach() {
+    descriptor_ = -1;
+    if (error_ == 0) error_ = EBADF;
+  }
+
+ protected:
+  int_type overflow(int_type byte) override;
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override;
+  int sync() override;
+
+ private:
+  bool Drain();
+  bool WriteAll(const char* bytes, std::size_t count);
+
+  int descriptor_;
+  std::vector<char> buffer_;
+  int error_ = 0;
+};
+
+// A name in the folder of `finalPath`, made from its name, a random part and ".part",
+// that no entry holds yet; `make` creates it exclusively and returns false with errno
+// EEXIST when someone took it first (then another name is tried).
+std::string CreateFreshBeside(const std::string& finalPath, const std::function<bool(const std::string&)>& make);
+
+// A file created new and exclusively, removed again unless it is kept.
+class NewFile {
+ public:
+  enum class Naming {
+    Exactly,      // the file is `path`, which must not exist
+    FreshBeside,  // a fresh name beside `path` (see CreateFreshBeside)
+  };
+  // Throws OutputError.
+  NewFile(const std::string& path, Naming naming);
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+  ~NewFile();
+
+  std::ostream& Stream() { return stream_; }
+  const std::string& Path() const { return path_; }
+  // Writes out what is buffered, flushes it to the disk when `toDisk`, and closes the
+  // file. Throws OutputError naming the file and the reason.
+  void Close(bool toDisk);
+  // The file stays where it is when this object goes (after it has been renamed).
+  void Keep() { kept_ = true; }
+
+ private:
+  // Creates the file, setting `path` to the name it got; its descriptor.
+  static int Create(std::string& path, Naming naming);
+
+  std::string path_;
+  int descriptor_ = -1;
+  DescriptorBuffer buffer_;
+  std::ostream stream_;
+  bool kept_ = false;
+};
+
+// Renames `from` to `to`, replacing the entry `to`, and flushes the folder's entry to the
+// disk. Throws OutputError.
+void RenameIntoPlace(const std::string& from, const std::string& to);
+// Flushes the entry `path` of its folder to the disk, as far as the file system can.
+void FlushEntry(const std::string& path);
+
+// The folder part of `path` ("." when it has none).
+std::string FolderOf(const std::string& path);
+
+}  // namespace dataset

@@ -1,0 +1,127 @@
+// The restart key in the real program: a subject typed with one pile too many is started
+// again from its id, on a terminal and from keys on standard input; only the subject as
+// typed the second time reaches the data set.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "pty_terminal.hpp"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// 10 stimuli, 2 to 4 piles, unranked, the default data set, not saved as defaults.
+const std::string SettingsKeys = "\r" "N\r" "10\r4\r2\rN\r\r" "N\r";
+const std::string FirstPile = "1\r2\r3\r4\r5\rX\r";
+const std::string SecondPile = "6\r7\r8\r9\r10\rX\r";
+
+// The one block the data set must hold: subject 12 with stimuli 1-5 and 6-10 in two piles.
+std::string ExpectedBlock() {
+  std::string block = "12 2\r\n";
+  for (int row = 1; row <= 10; ++row) {
+    for (int column = 1; column <= 10; ++column) block += (row <= 5) == (column <= 5) ? '0' : '1';
+    block += "\r\n";
+  }
+  return block;
+}
+
+TEST(Restart, OnATerminalNGivesTheScreenBackAndYAsksForTheIdAgain) {
+  PtyTerminal terminal;
+  ASSERT_TRUE(TypeSteps(terminal, {
+      {"Welcome to VARNO, Version 2.0", 11, "\r"},
+      {"Do you wish to use default settings?", 10, "N\r"},
+      {"How many stimuli do you have", 1, "10\r"},
+      {"(min. of 2; max. of 10)?", 4, "4\r"},
+      {"(min. of 2; max. of 4)?", 7, "2\r"},
+      {"Are the piles ranked for similarity (Y/N)?", 9, "N\r"},
+      {"DOS file name):  VARNO.DAT", 12, "\r"},
+      {"Do you wish to save these settings as default?", 14, "N\r"},
+      {"Enter subject number/id", 8, "12\r"},
+      {"How many piles did subject 12 make?", 11, "3\r"},  // one pile too many
+      {"Input entries for pile # 1 out of 3", 1, FirstPile.c_str()},
+      {"Input entries for pile # 2 out of 3", 1, SecondPile.c_str()},
+      {"Input entries for pile # 3 out of 3", 1, "X\r"},
+      {"ERROR!  No stimuli have been entered for this pile!", 6, "\r"},
+  }));
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Row(6).empty(); })) << terminal.Dump();
+  EXPECT_EQ(terminal.Row(3), "         Ctrl-R starts this subject again.");
+  terminal.Send("7");  // an answer begun
+  ASSERT_TRUE(terminal.WaitForText(" 1: 7", 4)) << terminal.Dump();
+  std::vector<std::string> before;
+  for (int row = 1; row <= 25; ++row) before.push_back(terminal.Row(row));
+  const auto cursor = terminal.Cursor();
+
+  terminal.Send("\x12");
+  ASSERT_TRUE(terminal.WaitForText("Drop what was typed for this subject and start again from its id (Y/N)?", 25))
+      << terminal.Dump();
+  terminal.Send("N\r");
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Row(25).empty(); })) << terminal.Dump();
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(terminal.Row(row), before[row - 1]) << "row " << row;
+  EXPECT_EQ(terminal.Cursor(), cursor);
+  EXPECT_EQ(terminal.Cell(5, 4).background, 7) << "the answer is still in its field";
+
+  terminal.Send("\x12");
+  ASSERT_TRUE(terminal.WaitForText("(Y/N)?", 25)) << terminal.Dump();
+  ASSERT_TRUE(TypeSteps(terminal, {
+      {"(Y/N)?", 25, "Y\r"},
+      {"Enter subject number/id", 8, "12\r"},
+      {"How many piles did subject 12 make?", 11, "2\r"},
+      {"Input entries for pile # 1 out of 2", 1, FirstPile.c_str()},
+      {"Input entries for pile # 2 out of 2", 1, SecondPile.c_str()},
+      {"Do you wish to enter more data (Y/N)?", 8, "N\r"},
+  }));
+  auto ending = terminal.WaitForExit();
+  ASSERT_TRUE(ending && ending->exited) << terminal.Dump();
+  EXPECT_EQ(ending->code, 0);
+  EXPECT_EQ(ReadFile(terminal.Directory() + "/VARNO.DAT"), ExpectedBlock());
+}
+
+// A replayed session: the key is byte 18 in the stream, its answer a line.
+TEST(Restart, WorksFromKeysOnStandardInput) {
+  ScratchDirectory directory;
+  const std::string keys = SettingsKeys + "12\r3\r" + FirstPile + SecondPile + "X\r\r" + "\x12Y\r" + "12\r2\r" +
+                           FirstPile + SecondPile + "N\r";
+  const std::string keysFile = directory.Path() + "/keys";
+  {
+    std::ofstream out(keysFile, std::ios::binary);
+    out << keys;
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int input = open(keysFile.c_str(), O_RDONLY);
+    const int output = open("/dev/null", O_WRONLY);
+    if (input < 0 || output < 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 || chdir(directory.Path().c_str()) != 0) {
+      _exit(127);
+    }
+    execl(VARNO_PROGRAM, VARNO_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      FAIL() << "the program did not end";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile(directory.Path() + "/VARNO.DAT"), ExpectedBlock());
+}
+
+}  // namespace
