@@ -223,7 +223,9 @@ void WriteField(TextFile& file, std::string_view text, std::int16_t width = 0,
 // Writes n in decimal (as IntToText writes it), right-justified in `width` like WriteField.
 void WriteNumber(TextFile& file, std::int32_t n, std::int16_t width = 0,
                  const std::source_location& where = std::source_location::current());
-// Writes a line end: CR LF.
+// The line end of every file the program writes.
+inline constexpr std::string_view LineEnd = "\r\n";
+// Writes a line end: LineEnd.
 void EndLine(TextFile& file, const std::source_location& where = std::source_location::current());
 // Writes out what is collected (for a file open for writing), then closes the file.
 void CloseFile(TextFile& file, const std::source_location& where = std::source_location::current());
@@ -302,4 +304,4 @@ inline void WriteNumber(TextFile& file, std::int32_t n, std::int16_t width, cons
   WriteField(file, std::string_view(start, static_cast<std::size_t>(end - start)), width, where);
 }
 
-inline void EndLine(TextFile& file, const std::source_location& where) { file.Put("\r\n", where); }
+inline void EndLine(TextFile& file, const std::source_location& where) { file.Put(LineEnd, where); }

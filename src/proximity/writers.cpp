@@ -9,36 +9,52 @@ namespace {
 
 // The characters of one code in the data set, one to three of them, followed by
 // their count: four bytes that a row is built from with one store per code.
-struct CodeText {
+struct PackedCodeText {
   std::array<char, 4> characters{};
   std::uint8_t Length() const { return static_cast<std::uint8_t>(characters[3]); }
   std::string_view View() const { return {characters.data(), Length()}; }
 };
-using CodeTexts = std::array<CodeText, 256>;
+using CodeTexts = std::array<PackedCodeText, 256>;
 
-CodeText Written(std::string_view text) {
-  CodeText code;
+PackedCodeText Written(std::string_view text) {
+  PackedCodeText code;
   std::memcpy(code.characters.data(), text.data(), text.size());
   code.characters[3] = static_cast<char>(text.size());
   return code;
 }
 
-// The code-text rules of the two forms, as tables of every byte value.
-CodeTexts MakeCodeTexts(bool ranked) {
+// The code texts of one form (CodeText), as a table of every byte value.
+CodeTexts MakeCodeTexts(Form form) {
   CodeTexts texts;
-  for (int code = 0; code < 256; ++code) {
-    const std::string digits = std::to_string(code);
-    if (ranked) {
-      texts[code] = code == RankedMissingCode ? Written(" .") : Written(code <= 9 ? " " + digits : digits);
-    } else {
-      texts[code] = code == UnrankedMissingCode ? Written(".") : Written(digits);
-    }
-  }
+  for (int code = 0; code < 256; ++code) texts[code] = Written(CodeText(form, static_cast<std::uint8_t>(code)));
   return texts;
 }
 
-const CodeTexts RankedCodeTexts = MakeCodeTexts(true);
-const CodeTexts UnrankedCodeTexts = MakeCodeTexts(false);
+const CodeTexts RankedCodeTexts = MakeCodeTexts(Form::Ranked);
+const CodeTexts UnrankedCodeTexts = MakeCodeTexts(Form::Unranked);
+
+const CodeTexts& CodeTextsOf(Form form) { return form == Form::Ranked ? RankedCodeTexts : UnrankedCodeTexts; }
+
+// Room for one row line: the last code's four bytes fit.
+using RowLine = std::array<char, 3 * MaxStimuli + 4>;
+
+// Row i of Proximity as the data set holds it, without its line end; a view into `line`.
+std::string_view RowText(const StudyState& state, int i, const CodeTexts& codeTexts, RowLine& line) {
+  const auto& codes = state.Proximity[static_cast<std::size_t>(i)];
+  char* end = line.data();
+  for (int j = 1; j <= state.StimulusCount; ++j) {
+    // Read once into a register: the store below could otherwise alias the table.
+    const PackedCodeText code = codeTexts[codes[static_cast<std::size_t>(j)]];
+    std::memcpy(end, code.characters.data(), code.characters.size());
+    end += code.Length();
+  }
+  return {line.data(), static_cast<std::size_t>(end - line.data())};
+}
+
+// The header line without its line end: SubjectId as typed, a blank, PileCount.
+std::string HeaderText(const StudyState& state) {
+  return state.SubjectId.String() + " " + IntToText(state.PileCount).String();
+}
 
 // The count shown while code j of row i is written.
 Text ProgressText(int i, int j) {
@@ -55,11 +71,10 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
   // Never empties the data set, even when another program created it a moment ago.
   OpenForAppending(file, state.OutputName, WhenMissing::Create);
   // The header line names the block, should a crash cut its save short.
-  AppendGuard guard(file, state.SubjectId + " " + IntToText(static_cast<std::int16_t>(state.PileCount)));
+  const std::string header = HeaderText(state);
+  AppendGuard guard(file, header);
   if (!MissingLineEnd(file).empty()) WriteField(file, MissingLineEnd(file), 0);
-  WriteField(file, state.SubjectId, 0);
-  WriteField(file, " ", 0);
-  WriteNumber(file, state.PileCount, 0);
+  WriteField(file, header, 0);
   EndLine(file);
 
   // The empty name writes the block onto the screen, where each code follows its own
@@ -69,7 +84,7 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
   // shows far fewer frames than a save has rows.
   const bool codesOnScreen = state.OutputName.Empty();
   const int count = state.StimulusCount;
-  std::array<char, 3 * MaxStimuli + 4> line;  // the last code's four bytes fit
+  RowLine line;
   for (int i = 1; i <= count; ++i) {
     const auto& codes = state.Proximity[static_cast<std::size_t>(i)];
     if (codesOnScreen) {
@@ -79,14 +94,7 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
         WriteField(file, codeTexts[codes[static_cast<std::size_t>(j)]].View(), 0);
       }
     } else {
-      char* end = line.data();
-      for (int j = 1; j <= count; ++j) {
-        // Read once into a register: the store below could otherwise alias the table.
-        const CodeText code = codeTexts[codes[static_cast<std::size_t>(j)]];
-        std::memcpy(end, code.characters.data(), code.characters.size());
-        end += code.Length();
-      }
-      WriteField(file, std::string_view(line.data(), static_cast<std::size_t>(end - line.data())), 0);
+      WriteField(file, RowText(state, i, codeTexts, line), 0);
       // Counts are nondecreasing in length from row to row, so the last one shown
       // covers every one left out.
       if (i == count) {
@@ -106,6 +114,17 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
 void SaveRankedProximity(Context& context) { SaveProximity(context, RankedCodeTexts); }
 
 void SaveUnrankedProximity(Context& context) { SaveProximity(context, UnrankedCodeTexts); }
+
+std::string SavedBlockText(const StudyState& state, Form form) {
+  std::string text = HeaderText(state);
+  text += LineEnd;
+  RowLine line;
+  for (int i = 1; i <= state.StimulusCount; ++i) {
+    text += RowText(state, i, CodeTextsOf(form), line);
+    text += LineEnd;
+  }
+  return text;
+}
 
 std::string CheckDataSetWritable(Context& context) {
   std::string note = SettleInterruptedAppend(context.state.OutputName);
