@@ -90,7 +90,7 @@ const char* const DataHelpText =
     "  --strict           check: a subject id that occurs more than once is a problem\n"
     "                     (it is always listed as a warning)\n"
     "  --labels FILE      names the stimuli (line k of FILE names stimulus k) in\n"
-    "                     exports, aggregates and imports\n"
+    "                     exports, aggregates, imports and pictures\n"
     "  -h, --help         show this text\n"
     "  --version          show the version\n"
     "\n"
@@ -304,8 +304,9 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
     throw UsageError("aggregate needs --measure " + Choices(Measures));
   }
   if (options.stimuli != 0 && command != "import") throw UsageError("--stimuli belongs to import");
-  if (!options.labels.empty() && command != "export" && command != "aggregate" && command != "import") {
-    throw UsageError("--labels belongs to export, aggregate and import");
+  if (!options.labels.empty() && command != "export" && command != "aggregate" && command != "import" &&
+      command != "plot") {
+    throw UsageError("--labels belongs to export, aggregate, import and plot");
   }
   if (command == "import" && options.from.empty()) throw UsageError("import needs --from " + Choices(ImportFormats));
   if (command == "import" && (options.output.empty() || options.skipBad)) {
