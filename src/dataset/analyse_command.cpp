@@ -6,6 +6,7 @@
 #include "analysis/clustering.hpp"
 #include "analysis/scaling.hpp"
 #include "dataset/commands.hpp"
+#include "dataset/copied_stream.hpp"
 #include "dataset/csv.hpp"
 #include "dataset/output_folder.hpp"
 #include "dataset/output_file.hpp"
@@ -313,11 +314,15 @@ bool DecideStimuli(const analysis::CoSorting& counts, const DataOptions& options
 
 }  // namespace
 
-int AnalyseStudy(const DataOptions& options, DataStreams& streams, StudyAnalysis& results) {
-  if (!UseSameSizeBlocks(options.inputs, streams.in, streams.err, options.skipBad,
-                         [&](const Block& block) { results.sorts.push_back(SortOfBlock(block)); })) {
-    return 1;
-  }
+int AnalyseStudy(const DataOptions& options, DataStreams& streams, StudyAnalysis& results,
+                 const std::function<void(const Block&)>& onBlock) {
+  CopiedStream reading(streams.err);
+  bool usable = UseSameSizeBlocks(options.inputs, streams.in, reading, options.skipBad, [&](const Block& block) {
+    results.sorts.push_back(SortOfBlock(block));
+    if (onBlock) onBlock(block);
+  });
+  results.readingReport = reading.Copy();
+  if (!usable) return 1;
   if (results.sorts.empty()) {
     streams.err << "varno-data: no blocks to analyse\n";
     return 1;
@@ -325,7 +330,9 @@ int AnalyseStudy(const DataOptions& options, DataStreams& streams, StudyAnalysis
   const int stimulusCount = static_cast<int>(results.sorts.front().pileOf.size());
   analysis::CoSorting counts(stimulusCount);
   for (const auto& sort : results.sorts) counts.Add(sort, 1);
-  if (!DecideStimuli(counts, options, streams.err, results.kept)) return 1;
+  bool decided = DecideStimuli(counts, options, reading, results.kept);
+  results.readingReport = reading.Copy();
+  if (!decided) return 1;
   const int kept = static_cast<int>(results.kept.size());
   if (kept < 3 || options.dimensions >= kept) {
     streams.err << "varno-data: " << kept << " stimuli are left, too few for " << options.dimensions

@@ -68,6 +68,13 @@ const char* const DataHelpText =
     "                         the dendrogram's leaf order; the K clusters coloured.\n"
     "                         W and H in pixels (points for PDF); by default the page\n"
     "                         grows with the stimuli so that every name is readable.\n"
+    "  report -o FILE.html [--clusters K] [--bootstrap B] [--seed S]\n"
+    "                         one self-contained web page (no scripts, nothing fetched,\n"
+    "                         prints well): the study in figures, the map, the\n"
+    "                         dendrogram with its support and the heat map, the\n"
+    "                         subjects with their agreement and flags, the pairs\n"
+    "                         sorted together most and least often, and how each\n"
+    "                         figure was computed\n"
     "\n"
     "Options:\n"
     "  -o, --output PATH  write the result to PATH (a directory for matrices and\n"
@@ -88,7 +95,7 @@ const char* const DataHelpText =
 namespace {
 
 const std::vector<std::string> Commands = {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge",
-                                           "analyse", "analyze", "plot"};
+                                           "analyse", "analyze", "plot", "report"};
 const std::vector<std::string> ListingFormats = {"csv"};
 const std::vector<std::string> PictureKinds = {"map", "dendrogram", "heatmap"};
 const std::vector<std::string> Formats = {"long", "matrices", "dl"};
@@ -241,12 +248,12 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   }
   if (options.allowDuplicateIds && command != "merge") throw UsageError("--allow-duplicate-ids belongs to merge");
   if (options.skipBad && command != "check" && command != "export" && command != "aggregate" && command != "analyse" &&
-      command != "plot") {
-    throw UsageError("--skip-bad belongs to export, aggregate, analyse and plot");
+      command != "plot" && command != "report") {
+    throw UsageError("--skip-bad belongs to export, aggregate, analyse, plot and report");
   }
   if (!options.output.empty() && command != "check" && command != "export" && command != "aggregate" &&
-      command != "merge" && command != "analyse" && command != "plot") {
-    throw UsageError("-o belongs to export, aggregate, merge, analyse and plot");
+      command != "merge" && command != "analyse" && command != "plot" && command != "report") {
+    throw UsageError("-o belongs to export, aggregate, merge, analyse, plot and report");
   }
   if (command == "remove" && !subjectGiven) throw UsageError("remove needs --subject ID");
   if (command == "replace" && options.fixes.empty()) throw UsageError("replace needs --from FIXES");
@@ -258,7 +265,11 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   if (command == "plot" && options.kind.empty()) throw UsageError("plot needs --kind " + Choices(PictureKinds));
   if (command == "plot" && options.output.empty()) throw UsageError("plot needs -o FILE.svg, FILE.pdf or FILE.png");
   if (command == "plot" && options.dimensions != 2) throw UsageError("plot draws the first 2 dimensions; --dimensions belongs to analyse");
-  if (analysisGiven && command != "analyse" && command != "plot") {
+  if (command == "report" && options.output.empty()) throw UsageError("report needs -o FILE.html");
+  if (command == "report" && options.dimensions != 2) {
+    throw UsageError("report draws the first 2 dimensions; --dimensions belongs to analyse");
+  }
+  if (analysisGiven && command != "analyse" && command != "plot" && command != "report") {
     throw UsageError("--dimensions, --clusters, --bootstrap, --seed and --leave-out-stimuli-without-data belong to analyse");
   }
   if (command == "check" && (options.skipBad || !options.output.empty())) {
