@@ -37,8 +37,9 @@ tr.flagged td { background: #fdf1d8; }
 pre.reading { white-space: pre-wrap; background: #f6f6f6; border-left: 3px solid #bbb; padding: 0.4em 0.7em;
               font-size: 0.9em; }
 figure { margin: 0 0 1.2em; }
-figure .picture { border: 1px solid #ddd; }
+figure .picture { display: inline-block; max-width: 100%; border: 1px solid #ddd; }
 figure .picture svg { display: block; max-width: 100%; height: auto; }
+code { font-size: 0.95em; }
 figcaption { color: #444; font-size: 0.92em; margin-top: 0.4em; }
 .printed-title { display: none; }
 .pairs { display: flex; flex-wrap: wrap; gap: 2.5em; }
