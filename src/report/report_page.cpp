@@ -40,6 +40,10 @@ figure { margin: 0 0 1.2em; }
 figure .picture { display: inline-block; max-width: 100%; border: 1px solid #ddd; }
 figure .picture svg { display: block; max-width: 100%; height: auto; }
 code { font-size: 0.95em; }
+/* Scaled down, neighbouring cells would show hairlines of paper between them; the
+   names keep their smooth outlines. */
+#heatmap svg { shape-rendering: crispEdges; }
+#heatmap svg use { shape-rendering: geometricPrecision; }
 figcaption { color: #444; font-size: 0.92em; margin-top: 0.4em; }
 .printed-title { display: none; }
 .pairs { display: flex; flex-wrap: wrap; gap: 2.5em; }

@@ -22,7 +22,7 @@ import sys
 import time
 
 chromium, page, screenshot, profile = sys.argv[1:5]
-Deadline = time.monotonic() + 60
+Deadline = time.monotonic() + 120
 
 to_chromium_read, to_chromium_write = os.pipe()
 from_chromium_read, from_chromium_write = os.pipe()

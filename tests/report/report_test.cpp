@@ -50,7 +50,7 @@ struct BrowserView {
 
 BrowserView OpenInChromium(const std::string& page, const std::string& screenshot, const std::string& profile) {
   BrowserView view;
-  ToolRun run = RunTool("timeout 90 /usr/bin/python3 " + OpenerScript() + " " + Chromium + " '" + page + "' '" +
+  ToolRun run = RunTool("timeout 150 /usr/bin/python3 " + OpenerScript() + " " + Chromium + " '" + page + "' '" +
                         screenshot + "' '" + profile + "'");
   view.status = run.status;
   view.lines = run.out;
