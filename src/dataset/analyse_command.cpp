@@ -6,6 +6,7 @@
 #include "analysis/clustering.hpp"
 #include "analysis/scaling.hpp"
 #include "dataset/commands.hpp"
+#include "dataset/copied_stream.hpp"
 #include "dataset/csv.hpp"
 #include "dataset/output_folder.hpp"
 #include "dataset/input_scan.hpp"
@@ -316,23 +317,25 @@ bool DecideStimuli(const analysis::CoSorting& counts, const DataOptions& options
 
 }  // namespace
 
-int AnalyseStudy(const DataOptions& options, DataStreams& streams, StudyAnalysis& results) {
+int AnalyseStudy(const DataOptions& options, DataStreams& streams, StudyAnalysis& results,
+                 const std::function<void(const Block&)>& onBlock) {
+  CopiedStream reading(streams.err);
   std::uint64_t unsorted = 0;
-  if (!UseSameSizeBlocks(options.inputs, streams.in, streams.err, options.skipBad,
-                         [&](const Block& block) {
-                           std::vector<Problem> problems;
-                           results.sorts.push_back(AnalysedSort(block, problems));
-                           for (const auto& problem : problems) {
-                             streams.err << FormatProblem("block " + std::to_string(block.number), problem) << '\n';
-                           }
-                           if (!problems.empty()) ++unsorted;
-                         })) {
-    return 1;
+  bool usable = UseSameSizeBlocks(options.inputs, streams.in, reading, options.skipBad, [&](const Block& block) {
+    std::vector<Problem> problems;
+    results.sorts.push_back(AnalysedSort(block, problems));
+    for (const auto& problem : problems) {
+      reading << FormatProblem("block " + std::to_string(block.number), problem) << '\n';
+    }
+    if (!problems.empty()) ++unsorted;
+    if (onBlock) onBlock(block);
+  });
+  if (usable && unsorted > 0) {
+    reading << "varno-data: " << Plural(unsorted, "block", "blocks") << " whose codes fit no sort\n";
+    usable = false;
   }
-  if (unsorted > 0) {
-    streams.err << "varno-data: " << Plural(unsorted, "block", "blocks") << " whose codes fit no sort\n";
-    return 1;
-  }
+  results.readingReport = reading.Copy();
+  if (!usable) return 1;
   if (results.sorts.empty()) {
     streams.err << "varno-data: no blocks to analyse\n";
     return 1;
@@ -342,7 +345,9 @@ int AnalyseStudy(const DataOptions& options, DataStreams& streams, StudyAnalysis
   CheckLabelCount(results.names, stimulusCount, "the data set's blocks");
   analysis::CoSorting counts(stimulusCount);
   for (const auto& sort : results.sorts) counts.Add(sort, 1);
-  if (!DecideStimuli(counts, options, streams.err, results.kept)) return 1;
+  bool decided = DecideStimuli(counts, options, reading, results.kept);
+  results.readingReport = reading.Copy();
+  if (!decided) return 1;
   const int kept = static_cast<int>(results.kept.size());
   if (kept < 3 || options.dimensions >= kept) {
     streams.err << "varno-data: " << kept << " stimuli are left, too few for " << options.dimensions

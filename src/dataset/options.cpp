@@ -79,18 +79,25 @@ const char* const DataHelpText =
     "                         the dendrogram's leaf order; the K clusters coloured.\n"
     "                         W and H in pixels (points for PDF); by default the page\n"
     "                         grows with the stimuli so that every name is readable.\n"
+    "  report -o FILE.html [--clusters K] [--bootstrap B] [--seed S]\n"
+    "                         one self-contained web page (no scripts, nothing fetched,\n"
+    "                         prints well): the study in figures, the map, the\n"
+    "                         dendrogram with its support and the heat map, the\n"
+    "                         subjects with their agreement and flags, the pairs\n"
+    "                         sorted together most and least often, and how each\n"
+    "                         figure was computed\n"
     "\n"
     "Options:\n"
     "  -o, --output PATH  write the result to PATH (a directory for matrices and\n"
     "                     analyse) instead of the standard output; PATH appears\n"
     "                     only when the command succeeds\n"
-    "  --skip-bad         export, aggregate, analyse: leave malformed blocks out (and say how\n"
-    "                     many); without it every problem is listed and the command\n"
-    "                     fails without a result\n"
+    "  --skip-bad         export, aggregate, analyse, plot, report: leave malformed\n"
+    "                     blocks out (and say how many); without it every problem\n"
+    "                     is listed and the command fails without a result\n"
     "  --strict           check: a subject id that occurs more than once is a problem\n"
     "                     (it is always listed as a warning)\n"
     "  --labels FILE      names the stimuli (line k of FILE names stimulus k) in\n"
-    "                     exports, aggregates, imports and pictures\n"
+    "                     exports, aggregates, imports, pictures and reports\n"
     "  -h, --help         show this text\n"
     "  --version          show the version\n"
     "\n"
@@ -101,7 +108,7 @@ const char* const DataHelpText =
 namespace {
 
 const std::vector<std::string> Commands = {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge",
-                                           "analyse", "analyze", "plot", "import"};
+                                           "analyse", "analyze", "plot", "import", "report"};
 const std::vector<std::string> ListingFormats = {"csv"};
 const std::vector<std::string> PictureKinds = {"map", "dendrogram", "heatmap"};
 const std::vector<std::string> Formats = {"long", "matrices", "dl", "piles", "pilelist"};
@@ -273,12 +280,12 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   }
   if (options.allowDuplicateIds && command != "merge") throw UsageError("--allow-duplicate-ids belongs to merge");
   if (options.skipBad && command != "check" && command != "export" && command != "aggregate" && command != "analyse" &&
-      command != "plot") {
-    throw UsageError("--skip-bad belongs to export, aggregate, analyse and plot");
+      command != "plot" && command != "report") {
+    throw UsageError("--skip-bad belongs to export, aggregate, analyse, plot and report");
   }
   if (!options.output.empty() && command != "check" && command != "export" && command != "aggregate" &&
-      command != "merge" && command != "analyse" && command != "plot" && command != "import") {
-    throw UsageError("-o belongs to export, aggregate, merge, analyse, plot and import");
+      command != "merge" && command != "analyse" && command != "plot" && command != "import" && command != "report") {
+    throw UsageError("-o belongs to export, aggregate, merge, analyse, plot, import and report");
   }
   if (command == "remove" && !subjectGiven) throw UsageError("remove needs --subject ID");
   if (command == "replace" && options.fixes.empty()) throw UsageError("replace needs --from FIXES");
@@ -290,7 +297,11 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   if (command == "plot" && options.kind.empty()) throw UsageError("plot needs --kind " + Choices(PictureKinds));
   if (command == "plot" && options.output.empty()) throw UsageError("plot needs -o FILE.svg, FILE.pdf or FILE.png");
   if (command == "plot" && options.dimensions != 2) throw UsageError("plot draws the first 2 dimensions; --dimensions belongs to analyse");
-  if (analysisGiven && command != "analyse" && command != "plot") {
+  if (command == "report" && options.output.empty()) throw UsageError("report needs -o FILE.html");
+  if (command == "report" && options.dimensions != 2) {
+    throw UsageError("report draws the first 2 dimensions; --dimensions belongs to analyse");
+  }
+  if (analysisGiven && command != "analyse" && command != "plot" && command != "report") {
     throw UsageError("--dimensions, --clusters, --bootstrap, --seed and --leave-out-stimuli-without-data belong to analyse");
   }
   if (command == "check" && (options.skipBad || !options.output.empty())) {
@@ -305,8 +316,8 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   }
   if (options.stimuli != 0 && command != "import") throw UsageError("--stimuli belongs to import");
   if (!options.labels.empty() && command != "export" && command != "aggregate" && command != "import" &&
-      command != "plot") {
-    throw UsageError("--labels belongs to export, aggregate, import and plot");
+      command != "plot" && command != "report") {
+    throw UsageError("--labels belongs to export, aggregate, import, plot and report");
   }
   if (command == "import" && options.from.empty()) throw UsageError("import needs --from " + Choices(ImportFormats));
   if (command == "import" && (options.output.empty() || options.skipBad)) {

@@ -10,7 +10,7 @@ namespace dataset {
 
 struct DataOptions {
   std::string command;  // check, export, aggregate, piles, compare, remove, replace, merge,
-                        // analyse or plot; empty with --help or --version alone
+                        // analyse, plot or report; empty with --help or --version alone
   std::string format;   // export: long, matrices or dl; piles and compare: csv
   std::string measure;  // aggregate: count, proportion or dissimilarity
   int top = 0;          // aggregate: pairs to list each way, 0 for none

@@ -27,6 +27,7 @@ int RunCommand(const DataOptions& options, DataStreams& streams) {
   if (options.command == "analyse") return RunAnalyse(options, streams);
   if (options.command == "plot") return RunPlot(options, streams);
   if (options.command == "import") return RunImport(options, streams);
+  if (options.command == "report") return RunReport(options, streams);
   return RunAggregate(options, streams);
 }
 

@@ -3,11 +3,14 @@
 // groups of --clusters and the subjects' agreement.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/co_sorting.hpp"
 #include "analysis/study.hpp"
+#include "dataset/block.hpp"
 #include "dataset/commands.hpp"
 #include "dataset/labels.hpp"
 
@@ -17,12 +20,16 @@ namespace dataset {
 struct StudyAnalysis : analysis::StudyAnalysis {
   std::vector<analysis::SubjectSort> sorts;
   StimulusNames names;  // from --labels; numbers without it
+  // What the reading said on standard error: problems, blocks and stimuli left out.
+  std::string readingReport;
 };
 
 // Reads the inputs (and the --labels file) and analyses them as the options say
 // (--dimensions, --clusters,
 // --bootstrap, --seed, --leave-out-stimuli-without-data). 0 when done; 1 when the data
-// set does not allow it, with the reason reported on standard error. Throws InputError.
-int AnalyseStudy(const DataOptions& options, DataStreams& streams, StudyAnalysis& results);
+// set does not allow it, with the reason reported on standard error. `onBlock`, when
+// given, sees each block the analysis uses. Throws InputError.
+int AnalyseStudy(const DataOptions& options, DataStreams& streams, StudyAnalysis& results,
+                 const std::function<void(const Block&)>& onBlock = {});
 
 }  // namespace dataset

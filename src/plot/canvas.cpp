@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <numbers>
 
+#include "plot/xml_text.hpp"
+
 namespace plot {
 
 namespace {
@@ -31,20 +33,6 @@ std::string CleanText(std::string_view text) {
     if (static_cast<unsigned char>(c) < 0x20) c = ' ';
   }
   return clean;
-}
-
-std::string EscapedForXml(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
 }
 
 std::string Number(double value) {

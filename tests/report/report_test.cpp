@@ -1,0 +1,202 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "plot/picture_study.hpp"
+#include "support/data_program.hpp"
+#include "support/scratch_directory.hpp"
+#include "support/sorting_blocks.hpp"
+
+namespace {
+
+constexpr const char* Chromium = "/usr/bin/chromium";
+
+std::string OpenerScript() { return std::string(VARNO_TESTS_SOURCE_DIR) + "/report/open_in_chromium.py"; }
+
+// A study of 10 stimuli in 3 groups, with a subject whose id is markup and one who put
+// everything in one pile.
+std::string StudyWithOddSubjects() {
+  std::string study = GroupedStudy(10, 3, 12, 5);
+  sorting::Sorting markup;
+  markup.subjectId = "<b>&\"x</b>";
+  markup.piles = 2;
+  markup.pileOf = {1, 1, 1, 1, 2, 2, 2, 2, 2, 2};
+  sorting::Sorting onePile;
+  onePile.subjectId = "P1";
+  onePile.piles = 2;
+  onePile.pileOf = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  return study + sorting::UnrankedBlock(markup) + sorting::UnrankedBlock(onePile);
+}
+
+struct PictureBox {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// What the browser saw, from the opener's lines.
+struct BrowserView {
+  int status = -1;
+  std::string lines;
+  std::vector<std::string> console;
+  std::map<std::string, PictureBox> pictures;
+  std::vector<std::string> pictureOrder;
+  int subjectRows = -1;
+  int scripts = -1;
+};
+
+BrowserView OpenInChromium(const std::string& page, const std::string& screenshot, const std::string& profile) {
+  BrowserView view;
+  ToolRun run = RunTool("timeout 150 /usr/bin/python3 " + OpenerScript() + " " + Chromium + " '" + page + "' '" +
+                        screenshot + "' '" + profile + "'");
+  view.status = run.status;
+  view.lines = run.out;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string kind;
+    words >> kind;
+    if (kind == "console") {
+      view.console.push_back(line);
+    } else if (kind == "picture") {
+      std::string id;
+      PictureBox box;
+      words >> id >> box.left >> box.top >> box.width >> box.height;
+      view.pictures[id] = box;
+      view.pictureOrder.push_back(id);
+    } else if (kind == "subject-rows") {
+      words >> view.subjectRows;
+    } else if (kind == "scripts") {
+      words >> view.scripts;
+    }
+  }
+  return view;
+}
+
+// Shares of a box of the screenshot: pixels that are not paper-white, and pixels of a
+// clear colour (not grey), which only the pictures' groups and scales give.
+struct Ink {
+  double marked = 0;
+  double coloured = 0;
+};
+
+Ink InkIn(cairo_surface_t* image, const PictureBox& box) {
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  long marked = 0, coloured = 0, all = 0;
+  for (int y = std::max(box.top, 0); y < std::min(box.top + box.height, height); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = std::max(box.left, 0); x < std::min(box.left + box.width, width); ++x) {
+      int red = (row[x] >> 16) & 0xff, green = (row[x] >> 8) & 0xff, blue = row[x] & 0xff;
+      ++all;
+      if (red < 235 || green < 235 || blue < 235) ++marked;
+      if (std::max({red, green, blue}) - std::min({red, green, blue}) > 60) ++coloured;
+    }
+  }
+  if (all == 0) return {};
+  return {static_cast<double>(marked) / all, static_cast<double>(coloured) / all};
+}
+
+// Every id of the page once, and every reference (href="#id", url(#id)) to one of them.
+void ExpectIdsUniqueAndResolved(const std::string& page) {
+  std::set<std::string> ids;
+  std::set<std::string> repeated;
+  const std::regex idPattern(" id=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), idPattern); it != std::sregex_iterator(); ++it) {
+    if (!ids.insert((*it)[1]).second) repeated.insert((*it)[1]);
+  }
+  EXPECT_TRUE(repeated.empty()) << repeated.size() << " ids stand more than once, the first " << *repeated.begin();
+  const std::regex referencePattern("(?:href=\"#|url\\(#)([^\")]*)");
+  int references = 0;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), referencePattern); it != std::sregex_iterator(); ++it) {
+    ++references;
+    EXPECT_TRUE(ids.count((*it)[1])) << "a reference to no id: " << (*it)[1];
+  }
+  EXPECT_GT(references, 0) << "the pictures' glyphs are used by reference";
+}
+
+// The report of a small study as a reader gets it: Chromium loads it without a console
+// message, shows each picture with ink and colour in its box, and lists every subject.
+TEST(ReportInChromium, LoadsCleanlyShowsEachPictureAndEverySubject) {
+  if (!std::filesystem::exists(Chromium)) GTEST_SKIP() << Chromium << " is missing: tools/deps installs chromium";
+  ScratchDirectory scratch;
+  scratch.Write("study.dat", StudyWithOddSubjects());
+  ProgramRun run = RunDataProgramWith(
+      {"report", "--clusters", "3", "--bootstrap", "50", "-o", scratch.Path("report.html"), scratch.Path("study.dat")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string page = scratch.Read("report.html");
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  for (const char* fetch : {"src=", "<link", "@import", "url(http", "href=\"http"}) {
+    EXPECT_EQ(page.find(fetch), std::string::npos) << "the page would fetch something: " << fetch;
+  }
+  EXPECT_NE(page.find("&lt;b&gt;&amp;&quot;x&lt;/b&gt;"), std::string::npos) << "the markup id shown as text";
+  ExpectIdsUniqueAndResolved(page);
+
+  std::filesystem::create_directory(scratch.Path("profile"));
+  BrowserView view = OpenInChromium(scratch.Path("report.html"), scratch.Path("screen.png"), scratch.Path("profile"));
+  ASSERT_EQ(view.status, 0) << view.lines;
+  EXPECT_TRUE(view.console.empty()) << view.lines;
+  EXPECT_EQ(view.scripts, 0);
+  EXPECT_EQ(view.subjectRows, 14) << "one row a subject";
+  EXPECT_EQ(view.pictureOrder, (std::vector<std::string>{"map", "dendrogram", "heatmap"}));
+
+  cairo_surface_t* image = cairo_image_surface_create_from_png(scratch.Path("screen.png").c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << "the screenshot reads as a PNG";
+  for (const auto& [id, box] : view.pictures) {
+    EXPECT_GT(box.width, 300) << id;
+    EXPECT_GT(box.height, 200) << id;
+    // Inside the frame: a picture that did not draw leaves the frame alone.
+    Ink ink = InkIn(image, {box.left + 3, box.top + 3, box.width - 6, box.height - 6});
+    EXPECT_GT(ink.marked, 0.005) << id << " is blank";
+    EXPECT_GT(ink.coloured, 0.0002) << id << " shows no coloured group";
+  }
+  cairo_surface_destroy(image);
+}
+
+// What the reading found comes into the report: with --skip-bad the malformed block's
+// problem, a repeated id, and the subjects left.
+TEST(ReportCommand, TellsWhatTheReadingFound) {
+  ScratchDirectory scratch;
+  std::string study = GroupedStudy(10, 3, 8, 7);
+  std::string repeatedId = study.substr(0, study.find("\r\n", study.find("\r\n") + 2) + 2);  // header and first row
+  // The first block again, cut short after its first row, then the whole study again
+  // under the same ids.
+  scratch.Write("study.dat", study + repeatedId + study);
+  ProgramRun refused = RunDataProgramWith({"report", "-o", scratch.Path("report.html"), scratch.Path("study.dat")});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_FALSE(scratch.Exists("report.html")) << "no report of a data set with problems";
+
+  ProgramRun run = RunDataProgramWith({"report", "--skip-bad", "--bootstrap", "0", "-o", scratch.Path("report.html"),
+                                       scratch.Path("study.dat")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string page = scratch.Read("report.html");
+  EXPECT_NE(page.find("block cut short"), std::string::npos);
+  EXPECT_NE(page.find("left out 1 malformed block of 17 blocks"), std::string::npos);
+  EXPECT_NE(page.find("subject &quot;S1&quot; occurs 2 times"), std::string::npos);
+  EXPECT_NE(page.find("<th scope=\"row\">Subjects</th><td>16</td>"), std::string::npos);
+  EXPECT_NE(page.find("No bootstrap was asked for"), std::string::npos);
+}
+
+TEST(ReportCommand, BadUsageIsRefused) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{"report", "x.dat"}, "report needs -o FILE.html"},
+      {{"report", "--dimensions", "3", "-o", "r.html", "x.dat"}, "--dimensions belongs to analyse"},
+      {{"report", "--kind", "map", "-o", "r.html", "x.dat"}, "belong to plot"},
+  };
+  for (const auto& [arguments, reason] : cases) {
+    ProgramRun run = RunDataProgramWith(arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments[1];
+    EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
