@@ -51,12 +51,12 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
   console.ClearScreen();
   console.WriteAt(20, 5, "Saving:");
 
-  TextFile file(console);
+  TextFile file(console.FileHooks());
   // Never empties the data set, even when another program created it a moment ago.
   OpenForAppending(file, state.OutputName, WhenMissing::Create);
   // The header line names the block, should a crash cut its save short.
   AppendGuard guard(file, state.SubjectId + " " + IntToText(static_cast<std::int16_t>(state.PileCount)));
-  if (!MissingLineEnd(file).empty()) WriteField(file, MissingLineEnd(file), 0);
+  if (!file.MissingLineEnd().empty()) WriteField(file, file.MissingLineEnd(), 0);
   WriteField(file, state.SubjectId, 0);
   WriteField(file, " ", 0);
   WriteNumber(file, state.PileCount, 0);
