@@ -307,7 +307,7 @@ void TextFile::Open(std::string_view name, int flags, FileState state, bool crea
       target_ = Target::StandardStream;
       descriptor_ = STDIN_FILENO;
     } else if (screen_.write) {
-      target_ = Target::Console;
+      target_ = Target::Screen;
     } else {
       target_ = Target::StandardStream;
       descriptor_ = STDOUT_FILENO;
@@ -382,7 +382,7 @@ void TextFile::PutSlowly(std::string_view bytes, const std::source_location& whe
     Fail(state_ == FileState::Closed ? FileNotOpenStatus : NotOpenForWritingStatus, "write to", 0, where);
   }
   switch (target_) {
-    case Target::Console:
+    case Target::Screen:
       screen_.write(bytes);
       return;
     case Target::Device:
@@ -588,7 +588,7 @@ void TextFile::OpenForAppending(std::string_view name, WhenMissing whenMissing, 
   constexpr int MostOpenings = 100;
   for (int opening = 1;; ++opening) {
     Open(name, O_RDWR | (creating ? O_CREAT : 0), FileState::Writing, creating, where);
-    if (target_ == Target::Console || target_ == Target::StandardStream) return;
+    if (target_ == Target::Screen || target_ == Target::StandardStream) return;
     if (target_ != Target::File) Fail(AccessDeniedStatus, "append to", 0, where);
     int descriptor = descriptor_;
 

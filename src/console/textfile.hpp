@@ -130,7 +130,7 @@ class TextFile {
   std::string_view RecoveryNote() const { return recoveryNote_; }
 
  private:
-  enum class Target : std::uint8_t { None, File, Device, Console, StandardStream };
+  enum class Target : std::uint8_t { None, File, Device, Screen, StandardStream };
   static constexpr std::size_t BlockBuffers = 512;  // 64 KiB of 128-byte buffers
   static constexpr std::size_t BlockSize = BlockBuffers * BufferSize;
 
@@ -269,7 +269,7 @@ inline void CloseFile(TextFile& file, const std::source_location& where = std::s
 // for the next start and the stop says so in words. A file that OpenForAppending
 // created is removed again then. `label` (the block's first line) names the append to
 // the user should a crash interrupt it. The guard keeps the file's lock until it goes,
-// even after CloseFile; it must not outlive the file. Standard output, the console and
+// even after CloseFile; it must not outlive the file. Standard output, the screen and
 // devices are not guarded.
 class AppendGuard {
  public:
