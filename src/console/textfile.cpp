@@ -261,7 +261,11 @@ TextFile::~TextFile() {
 
 int TextFile::Release() {
   int error = 0;
-  if (ownsDescriptor_ && descriptor_ >= 0 && ::close(descriptor_) != 0 && errno != EINTR) error = errno;
+  if (keeper_ != nullptr) {
+    keeper_ = nullptr;  // the guard closes the descriptor when it goes
+  } else if (ownsDescriptor_ && descriptor_ >= 0 && ::close(descriptor_) != 0 && errno != EINTR) {
+    error = errno;
+  }
   state_ = FileState::Closed;
   target_ = Target::None;
   descriptor_ = -1;
@@ -301,6 +305,7 @@ void TextFile::Open(std::string_view name, int flags, FileState state, bool crea
   recoveryNote_.clear();
   readPosition_ = readEnd_ = 0;
   atEnd_ = false;
+  writeAt_ = 0;
   state_ = state;
   if (name_.Empty()) {
     if (state == FileState::Reading) {
@@ -344,7 +349,9 @@ void TextFile::HandOn(std::string_view bytes, const std::source_location& where)
   const char* next = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    ssize_t written = ::write(descriptor_, next, left);
+    // A file's output goes where the program keeps track of; a device's as it comes.
+    ssize_t written = target_ == Target::File ? ::pwrite(descriptor_, next, left, static_cast<off_t>(writeAt_))
+                                              : ::write(descriptor_, next, left);
     if (written < 0) {
       if (errno == EINTR) {
         Interrupted();
@@ -355,6 +362,7 @@ void TextFile::HandOn(std::string_view bytes, const std::source_location& where)
     if (written == 0) Fail(DiskFullStatus, "write to", 0, where);
     next += written;
     left -= static_cast<std::size_t>(written);
+    writeAt_ += written;
   }
 }
 
@@ -369,8 +377,9 @@ void TextFile::WriteOut(const std::source_location& where) {
   HandOn(collected, where);
   if (!padding_.empty()) {
     // The padding that the output replaced goes, whatever of it the output did not cover.
-    const off_t end = ::lseek(descriptor_, 0, SEEK_CUR);
-    if (end < 0 || (end < length_ && ::ftruncate(descriptor_, end) != 0)) Fail(IoStatus(errno), "write to", errno, where);
+    if (writeAt_ < length_ && ::ftruncate(descriptor_, static_cast<off_t>(writeAt_)) != 0) {
+      Fail(IoStatus(errno), "write to", errno, where);
+    }
     padding_.clear();
   }
   next_ = block_.get();
@@ -586,6 +595,7 @@ void TextFile::OpenForAppending(std::string_view name, WhenMissing whenMissing, 
   // A save that fails removes the data set it created, perhaps after this program
   // opened the same file: then the name is opened again, a few times at most.
   constexpr int MostOpenings = 100;
+  struct stat locked {};  // the file's status once it is locked
   for (int opening = 1;; ++opening) {
     Open(name, O_RDWR | (creating ? O_CREAT : 0), FileState::Writing, creating, where);
     if (target_ == Target::Screen || target_ == Target::StandardStream) return;
@@ -603,7 +613,7 @@ void TextFile::OpenForAppending(std::string_view name, WhenMissing whenMissing, 
     if (status != 0) Fail(IoStatus(status), where);
     // A correction put a new file in its place while we waited, or a failed save removed
     // the file it had created: append to what the name holds now.
-    if (StillNamed(descriptor, SystemName(name_).c_str())) break;
+    if (StillNamed(descriptor, SystemName(name_).c_str(), &locked)) break;
     if (opening == MostOpenings) Fail(IoStatus(ENOENT), "append to", ENOENT, where);
   }
   const int descriptor = descriptor_;
@@ -619,10 +629,9 @@ void TextFile::OpenForAppending(std::string_view name, WhenMissing whenMissing, 
     }
   }
   FinishInterruptedAppend(where);
-
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) Fail(IoStatus(errno), "append to", errno, where);
-  const FileEnd end = ReadFileEnd(descriptor, status.st_size);
+  // Settling an interrupted append changed the file's length.
+  if (!recoveryNote_.empty() && ::fstat(descriptor, &locked) != 0) Fail(IoStatus(errno), "append to", errno, where);
+  const FileEnd end = ReadFileEnd(descriptor, locked.st_size);
   // No byte where the file said it had one: it changed under the program.
   if (end.error != 0) Fail(end.error < 0 ? ReadFailedStatus : IoStatus(end.error), "read", std::max(end.error, 0), where);
   if (end.markOffset >= 0) {
@@ -635,7 +644,7 @@ void TextFile::OpenForAppending(std::string_view name, WhenMissing whenMissing, 
   missingLineEnd_ = end.lastByte < 0 || end.lastByte == LineFeed ? std::string_view()
                          : end.lastByte == CarriageReturn           ? std::string_view("\n")
                                                                     : std::string_view("\r\n");
-  if (::lseek(descriptor, static_cast<off_t>(end.appendAt), SEEK_SET) < 0) Fail(IoStatus(errno), where);
+  writeAt_ = end.appendAt;
 }
 
 Text TextFile::ReadLine(const std::source_location& where) {
@@ -698,17 +707,15 @@ AppendGuard::AppendGuard(TextFile& file, std::string_view label, const std::sour
   record_.length = file.length_;
   record_.appendAt = file.appendAt_;
   record_.restored = file.padding_;
-  if (file.padding_.empty()) {
-    const off_t position = ::lseek(file.descriptor_, 0, SEEK_CUR);
-    if (position < 0) file.Fail(IoStatus(errno), where);
-    record_.length = record_.appendAt = position;
-  }
+  if (file.padding_.empty()) record_.length = record_.appendAt = file.writeAt_;
   // The first line names the block to the user; a header line is short (an id of at most 126 bytes).
   constexpr std::size_t LabelShown = 160;
   record_.header = std::string(label.substr(0, LabelShown));
   opening_ = JournalOpening(record_);
-  descriptor_ = ::fcntl(file.descriptor_, F_DUPFD_CLOEXEC, 0);
-  if (descriptor_ < 0) file.Fail(IoStatus(errno), where);
+  // The file's own descriptor, shared until the file closes it; the guard then keeps
+  // it open, and with it the lock.
+  descriptor_ = file.descriptor_;
+  file.keeper_ = this;
 
   // The journal, on stable storage before the file is touched.
   journal_ = OpenRetrying(journalPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL);
@@ -717,8 +724,13 @@ AppendGuard::AppendGuard(TextFile& file, std::string_view label, const std::sour
   if (error == 0) error = SyncDescriptor(journal);
   if (error == 0) error = SyncDirectoryOf(journalPath_);
   if (error != 0) {
-    if (journal >= 0) ::unlink(journalPath_.c_str());
+    if (journal >= 0) {
+      ::unlink(journalPath_.c_str());
+      ::close(journal);
+    }
     settled_ = true;
+    file.keeper_ = nullptr;
+    descriptor_ = -1;
     const std::uint16_t status = error < 0 ? DiskFullStatus : IoStatus(error);
     RuntimeErrorStop(status, Explanation(journal < 0 ? "create" : "write to", JournalName(shownName_), status, std::max(error, 0)), where);
   }
@@ -731,7 +743,8 @@ AppendGuard::~AppendGuard() {
   if (!settled_) Undo();
   if (!committed_ && created_) RemoveIfEmpty(descriptor_, path_);
   if (journal_ >= 0) ::close(journal_);
-  ::close(descriptor_);
+  if (file_->keeper_ == this) file_->keeper_ = nullptr;  // the file still has it open
+  else ::close(descriptor_);
 }
 
 bool AppendGuard::Undo() {

@@ -131,7 +131,9 @@ class TextFile {
 
  private:
   enum class Target : std::uint8_t { None, File, Device, Screen, StandardStream };
-  static constexpr std::size_t BlockBuffers = 512;  // 64 KiB of 128-byte buffers
+  // 128 KiB of 128-byte buffers: the largest study's block (about 100 KB) goes to the
+  // file in one write.
+  static constexpr std::size_t BlockBuffers = 1024;
   static constexpr std::size_t BlockSize = BlockBuffers * BufferSize;
 
   // Appends bytes to the output. The common case, room in the block, is a copy.
@@ -180,8 +182,12 @@ class TextFile {
   std::string padding_;
   std::string_view missingLineEnd_;
   std::string recoveryNote_;
-  // The AppendGuard that output to the file now goes under, if any.
+  // The AppendGuard that output to the file now goes under, if any, and the one that
+  // shares the descriptor and keeps it open once the file closes (it holds the lock).
   AppendGuard* guard_ = nullptr;
+  AppendGuard* keeper_ = nullptr;
+  // Writing to a file: where its next byte goes.
+  long long writeAt_ = 0;
 
   // Reading: the 128-byte buffer and the read position in it.
   char buffer_[BufferSize] = {};
@@ -290,7 +296,7 @@ class AppendGuard {
   void UndoBeforeStop(std::string& explanation);
 
   TextFile* file_ = nullptr;
-  int descriptor_ = -1;  // a duplicate of the file's, alive until the guard goes
+  int descriptor_ = -1;  // the file's; the guard closes it when the file closed first
   int journal_ = -1;
   std::string path_;     // the name as the file system takes it
   std::string journalPath_;
