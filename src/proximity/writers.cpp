@@ -1,6 +1,8 @@
 #include "proximity/writers.hpp"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "console/textfile.hpp"
@@ -80,12 +82,23 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
       }
     } else {
       char* end = line.data();
-      for (int j = 1; j <= count; ++j) {
+      auto put = [&end, &codeTexts, &codes](int j) {
         // Read once into a register: the store below could otherwise alias the table.
-        const CodeText code = codeTexts[codes[static_cast<std::size_t>(j)]];
-        std::memcpy(end, code.characters.data(), code.characters.size());
-        end += code.Length();
+        std::uint32_t word;
+        std::memcpy(&word, codeTexts[codes[static_cast<std::size_t>(j)]].characters.data(), sizeof word);
+        std::memcpy(end, &word, sizeof word);
+        // The count, the fourth byte, read from the word without a further load.
+        end += std::endian::native == std::endian::little ? word >> 24 : word & 0xFF;
+      };
+      // Four codes a turn: the loop's own bookkeeping costs about as much as a code.
+      int j = 1;
+      for (; j + 3 <= count; j += 4) {
+        put(j);
+        put(j + 1);
+        put(j + 2);
+        put(j + 3);
       }
+      for (; j <= count; ++j) put(j);
       WriteField(file, std::string_view(line.data(), static_cast<std::size_t>(end - line.data())), 0);
       // Counts are nondecreasing in length from row to row, so the last one shown
       // covers every one left out.
