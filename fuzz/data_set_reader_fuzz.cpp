@@ -85,15 +85,15 @@ bool SameBlocks(const std::vector<Block>& first, const std::vector<Block>& secon
 
 void CheckWholeBlock(const Block& block) {
   const int count = block.stimulusCount;
-  if (count < dataset::MinStimulusCount || count > dataset::MaxStimulusCount) Fail(block, "whole, but no study's size");
+  if (count < MinStimuli || count > MaxStimuli) Fail(block, "whole, but no study's size");
   if (!block.HasMatrix() || block.rowsRead != count) Fail(block, "whole, but rows are missing");
-  if (block.pileCount < dataset::MinPiles || block.pileCount > dataset::MaxPiles) Fail(block, "whole, but no pile count");
+  if (block.pileCount < MinPileCount || block.pileCount > MaxPileCount) Fail(block, "whole, but no pile count");
   for (int row = 1; row <= count; ++row) {
     for (int column = 1; column <= count; ++column) {
-      if (block.Code(row, column) == dataset::UnreadableCode) Fail(block, "whole, with an unreadable code");
+      if (block.Code(row, column) == UnreadableCode) Fail(block, "whole, with an unreadable code");
     }
     const std::uint8_t diagonal = block.Code(row, row);
-    if (diagonal != 0 && !dataset::IsMissing(block.form, diagonal)) Fail(block, "whole, with a diagonal code not 0");
+    if (diagonal != 0 && !IsMissing(block.form, diagonal)) Fail(block, "whole, with a diagonal code not 0");
   }
 }
 

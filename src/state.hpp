@@ -9,15 +9,10 @@
 #include <string_view>
 
 #include "console/text.hpp"
+#include "study_rules.hpp"
 
-inline constexpr int MinStimuli = 5;
-inline constexpr int MaxStimuli = 225;
-inline constexpr int MinPileCount = 2;
-inline constexpr int MaxPileCount = 25;
 inline constexpr std::string_view DefaultOutputName = "VARNO.DAT";
 inline constexpr std::string_view DefaultDefaultsName = "VARNO.DFT";
-inline constexpr std::uint8_t UnrankedMissingCode = 9;
-inline constexpr std::uint8_t RankedMissingCode = 222;
 
 struct StudyState {
   // The five settings as texts.

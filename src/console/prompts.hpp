@@ -9,8 +9,8 @@
 
 #include "console/console.hpp"
 #include "console/text.hpp"
+#include "study_rules.hpp"
 
-inline constexpr std::string_view MissingMark = ".";
 // Which letters a letter prompt takes.
 enum class PromptMode : std::uint8_t { YesNo = 1, TrueFalse = 2 };
 inline constexpr std::string_view PressEnterToContinue = "Press <enter> to continue.";

@@ -81,6 +81,9 @@ void CheckIoStatus(std::uint16_t status, const std::source_location& where = std
 
 class AppendGuard;
 
+// The line end of every file the program writes.
+inline constexpr std::string_view LineEnd = "\r\n";
+
 enum class FileState : std::uint8_t { Closed, Reading, Writing };
 // Whether OpenForAppending may create a missing file (it never empties one).
 enum class WhenMissing : std::uint8_t { Fail, Create };
@@ -117,7 +120,7 @@ class TextFile {
     }
     Put(text, where);
   }
-  void EndLine(const std::source_location& where) { Put("\r\n", where); }
+  void EndLine(const std::source_location& where) { Put(LineEnd, where); }
   void Close(const std::source_location& where);
 
   // Writes out what is collected and waits until the file's content is on stable storage.
@@ -257,7 +260,7 @@ inline void WriteField(TextFile& file, std::string_view text, std::int16_t width
 // Writes n in decimal (as IntToText writes it), right-justified in `width` like WriteField.
 void WriteNumber(TextFile& file, std::int32_t n, std::int16_t width = 0,
                  const std::source_location& where = std::source_location::current());
-// Writes a line end: CR LF.
+// Writes a line end: LineEnd.
 inline void EndLine(TextFile& file, const std::source_location& where = std::source_location::current()) {
   file.EndLine(where);
 }

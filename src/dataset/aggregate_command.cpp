@@ -1,6 +1,7 @@
 #include "dataset/aggregate.hpp"
 #include "dataset/commands.hpp"
 #include "dataset/csv.hpp"
+#include "dataset/labels.hpp"
 #include "dataset/output_file.hpp"
 #include "dataset/same_size.hpp"
 
@@ -26,13 +27,13 @@ void AppendMeasure(std::string& line, Measure measure, std::uint32_t together, s
   }
 }
 
-void WriteMatrix(std::ostream& out, const Aggregate& aggregate, Measure measure) {
+void WriteMatrix(std::ostream& out, const Aggregate& aggregate, Measure measure, const StimulusNames& names) {
   int count = aggregate.StimulusCount();
-  out << StimulusHeaderRow(count);
+  out << StimulusHeaderRow(names, count);
   std::string line;
   for (int i = 1; i <= count; ++i) {
     line.clear();
-    AppendInteger(line, static_cast<std::uint64_t>(i));
+    AppendStimulus(line, names, i);
     for (int j = 1; j <= count; ++j) {
       line += ',';
       AppendMeasure(line, measure, aggregate.Together(i, j), aggregate.Placed(i, j));
@@ -42,14 +43,15 @@ void WriteMatrix(std::ostream& out, const Aggregate& aggregate, Measure measure)
   }
 }
 
-void WritePairs(std::ostream& out, const char* title, const std::vector<PairCounts>& pairs) {
+void WritePairs(std::ostream& out, const char* title, const std::vector<PairCounts>& pairs,
+                const StimulusNames& names) {
   out << title << "\nfirst,second,together,placed,proportion\n";
   std::string line;
   for (const auto& pair : pairs) {
     line.clear();
-    AppendInteger(line, static_cast<std::uint64_t>(pair.first));
+    AppendStimulus(line, names, pair.first);
     line += ',';
-    AppendInteger(line, static_cast<std::uint64_t>(pair.second));
+    AppendStimulus(line, names, pair.second);
     line += ',';
     AppendInteger(line, pair.together);
     line += ',';
@@ -64,6 +66,7 @@ void WritePairs(std::ostream& out, const char* title, const std::vector<PairCoun
 }  // namespace
 
 int RunAggregate(const DataOptions& options, DataStreams& streams) {
+  const StimulusNames names = ReadLabelsFile(options.labels);
   Aggregate aggregate;
   if (!UseSameSizeBlocks(options.inputs, streams.in, streams.err, options.skipBad,
                          [&](const Block& block) { aggregate.Add(block); })) {
@@ -73,15 +76,16 @@ int RunAggregate(const DataOptions& options, DataStreams& streams) {
     streams.err << "varno-data: no blocks to aggregate\n";
     return 1;
   }
+  CheckLabelCount(names, aggregate.StimulusCount(), "the data set");
   OutputFile output(options.output, streams.out);
-  WriteMatrix(output.Stream(), aggregate, MeasureNamed(options.measure));
+  WriteMatrix(output.Stream(), aggregate, MeasureNamed(options.measure), names);
   output.Commit();
   if (options.top > 0) {
     // Without -o the lists follow the matrix after a blank line.
     if (options.output.empty()) streams.out << '\n';
-    WritePairs(streams.out, "pairs sorted together most often", RankedPairs(aggregate, options.top, true));
+    WritePairs(streams.out, "pairs sorted together most often", RankedPairs(aggregate, options.top, true), names);
     streams.out << '\n';
-    WritePairs(streams.out, "pairs sorted together least often", RankedPairs(aggregate, options.top, false));
+    WritePairs(streams.out, "pairs sorted together least often", RankedPairs(aggregate, options.top, false), names);
     streams.out.flush();
   }
   return 0;

@@ -8,7 +8,9 @@
 #include "dataset/commands.hpp"
 #include "dataset/csv.hpp"
 #include "dataset/output_folder.hpp"
+#include "dataset/input_scan.hpp"
 #include "dataset/output_file.hpp"
+#include "dataset/piles.hpp"
 #include "dataset/progress_bar.hpp"
 #include "dataset/same_size.hpp"
 #include "dataset/study_analysis.hpp"
@@ -22,22 +24,23 @@ using analysis::SubjectSort;
 // Pairs without data are listed up to this many in the message; the rest are counted.
 constexpr std::size_t PairsNamed = 20;
 
-// The subject's piles, numbered by their first stimulus, from the same-pile codes.
-SubjectSort SortOfBlock(const Block& block) {
-  SubjectSort sort;
-  sort.id = block.subjectId;
-  sort.block = block.number;
-  sort.pileOf.assign(static_cast<std::size_t>(block.stimulusCount), 0);
-  const std::uint8_t samePile = SamePileCode(block.form);
-  int piles = 0;
-  for (int i = 1; i <= block.stimulusCount; ++i) {
-    if (!block.Placed(i) || sort.pileOf[static_cast<std::size_t>(i - 1)] != 0) continue;
-    sort.pileOf[static_cast<std::size_t>(i - 1)] = ++piles;
-    for (int j = i + 1; j <= block.stimulusCount; ++j) {
-      if (block.Placed(j) && block.Code(i, j) == samePile) sort.pileOf[static_cast<std::size_t>(j - 1)] = piles;
-    }
+// The subject's piles for the analysis (numbered from 1 in the order of their names),
+// from the one reading of a block's piles; empty pileOf when the codes fit no sort.
+SubjectSort AnalysedSort(const Block& block, std::vector<Problem>& problems) {
+  const Sort sort = SortOfBlock(block);
+  SubjectSort analysed;
+  analysed.id = block.subjectId;
+  analysed.block = block.number;
+  if (!sort.problems.empty()) {
+    problems.insert(problems.end(), sort.problems.begin(), sort.problems.end());
+    return analysed;
   }
-  return sort;
+  analysed.pileOf.assign(static_cast<std::size_t>(block.stimulusCount), 0);
+  for (int stimulus = 1; stimulus <= block.stimulusCount; ++stimulus) {
+    const int pile = sort.pileOf[static_cast<std::size_t>(stimulus)];
+    if (pile != NoPile) analysed.pileOf[static_cast<std::size_t>(stimulus - 1)] = pile + 1;
+  }
+  return analysed;
 }
 
 std::string Number(double value, const char* format = "%.4g") {
@@ -314,8 +317,20 @@ bool DecideStimuli(const analysis::CoSorting& counts, const DataOptions& options
 }  // namespace
 
 int AnalyseStudy(const DataOptions& options, DataStreams& streams, StudyAnalysis& results) {
+  std::uint64_t unsorted = 0;
   if (!UseSameSizeBlocks(options.inputs, streams.in, streams.err, options.skipBad,
-                         [&](const Block& block) { results.sorts.push_back(SortOfBlock(block)); })) {
+                         [&](const Block& block) {
+                           std::vector<Problem> problems;
+                           results.sorts.push_back(AnalysedSort(block, problems));
+                           for (const auto& problem : problems) {
+                             streams.err << FormatProblem("block " + std::to_string(block.number), problem) << '\n';
+                           }
+                           if (!problems.empty()) ++unsorted;
+                         })) {
+    return 1;
+  }
+  if (unsorted > 0) {
+    streams.err << "varno-data: " << Plural(unsorted, "block", "blocks") << " whose codes fit no sort\n";
     return 1;
   }
   if (results.sorts.empty()) {
@@ -323,6 +338,8 @@ int AnalyseStudy(const DataOptions& options, DataStreams& streams, StudyAnalysis
     return 1;
   }
   const int stimulusCount = static_cast<int>(results.sorts.front().pileOf.size());
+  results.names = ReadLabelsFile(options.labels);
+  CheckLabelCount(results.names, stimulusCount, "the data set's blocks");
   analysis::CoSorting counts(stimulusCount);
   for (const auto& sort : results.sorts) counts.Add(sort, 1);
   if (!DecideStimuli(counts, options, streams.err, results.kept)) return 1;

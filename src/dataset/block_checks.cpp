@@ -159,7 +159,7 @@ class Checker {
     int piles = static_cast<int>(firstOfPile_.size()) - 1;
     for (int from = 1; from <= piles; ++from) {
       int row = firstOfPile_[from];
-      std::vector<int> pileAtRank(MaxPiles + 1, 0);
+      std::vector<int> pileAtRank(MaxPileCount + 1, 0);
       for (int to = 1; to <= piles; ++to) {
         if (to == from) continue;
         int column = firstOfPile_[to];

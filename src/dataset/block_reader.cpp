@@ -127,10 +127,10 @@ void BlockReader::ReadHeader(const Line& header, Block& block, ProblemTally& tal
     return;
   }
   int piles = ReadPileCount(fields.pileText);
-  if (piles < MinPiles || piles > MaxPiles) {
+  if (piles < MinPileCount || piles > MaxPileCount) {
     tally.Add(PileCountFinding, ProblemKind::PileCount, header.number, [&] {
-      return "the header gives " + Quoted(fields.pileText) + " piles; a study has " + std::to_string(MinPiles) +
-             " to " + std::to_string(MaxPiles);
+      return "the header gives " + Quoted(fields.pileText) + " piles; a study has " + std::to_string(MinPileCount) +
+             " to " + std::to_string(MaxPileCount);
     });
     return;
   }
@@ -165,7 +165,7 @@ void BlockReader::ReadRows(Block& block, ProblemTally& tally) {
   const std::size_t rowWidth = row.width;
   block.stimulusCount = static_cast<int>(std::min<std::size_t>(rowWidth / codeWidth, 1u << 30));
   const int count = block.stimulusCount;
-  const bool countInRange = count >= MinStimulusCount && count <= MaxStimulusCount;
+  const bool countInRange = count >= MinStimuli && count <= MaxStimuli;
   // Faults of the rows themselves; the code checks below only make sense without them.
   bool rowsFaulty = false;
   if (rowWidth % codeWidth != 0) {
@@ -176,7 +176,7 @@ void BlockReader::ReadRows(Block& block, ProblemTally& tally) {
   } else if (!countInRange) {
     tally.Add(FirstRowWidthFinding, ProblemKind::WrongWidth, row.number, [&] {
       return "the first row holds " + std::to_string(count) + " codes; a block holds " +
-             std::to_string(MinStimulusCount) + " to " + std::to_string(MaxStimulusCount);
+             std::to_string(MinStimuli) + " to " + std::to_string(MaxStimuli);
     });
     rowsFaulty = true;
   }

@@ -15,7 +15,7 @@ int ReadPileCount(std::string_view pileText) {
   int value = 0;
   for (char digit : pileText) {
     if (digit < '0' || digit > '9') return 0;
-    value = std::min(value * 10 + (digit - '0'), MaxPiles + 1);
+    value = std::min(value * 10 + (digit - '0'), MaxPileCount + 1);
   }
   return value;
 }
@@ -37,8 +37,8 @@ bool IsWellFormedFirstRow(const Line& line) {
   std::size_t width = static_cast<std::size_t>(CodeWidth(form));
   if (line.width % width != 0) return false;
   int count = static_cast<int>(line.width / width);
-  if (count < MinStimulusCount || count > MaxStimulusCount) return false;
-  std::uint8_t cells[MaxStimulusCount];
+  if (count < MinStimuli || count > MaxStimuli) return false;
+  std::uint8_t cells[MaxStimuli];
   if (DecodeRow(line.Text(), form, count, cells) != 0) return false;
   return cells[0] == 0 || IsMissing(form, cells[0]);
 }

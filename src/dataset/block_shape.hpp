@@ -18,7 +18,7 @@ struct HeaderFields {
 HeaderFields SplitHeader(std::string_view header);
 
 // The pile count that `pileText` gives, or 0 when it is not digits alone.
-// Values too large for a study come back as MaxPiles + 1.
+// Values too large for a study come back as MaxPileCount + 1.
 int ReadPileCount(std::string_view pileText);
 
 // Whether the line could be a header: a blank, then one or more digits to the end.

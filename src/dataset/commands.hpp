@@ -28,6 +28,7 @@ int RunReplace(const DataOptions& options, DataStreams& streams);
 int RunMerge(const DataOptions& options, DataStreams& streams);
 int RunAnalyse(const DataOptions& options, DataStreams& streams);
 int RunPlot(const DataOptions& options, DataStreams& streams);
+int RunImport(const DataOptions& options, DataStreams& streams);
 
 // The whole program: arguments after the program name, the exit code.
 int RunDataProgram(const std::vector<std::string>& arguments, DataStreams& streams);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "dataset/labels.hpp"
+
 namespace dataset {
 
 void AppendQuoted(std::string& line, std::string_view text) {
@@ -37,11 +39,11 @@ void AppendCode(std::string& line, Form form, std::uint8_t code) {
   }
 }
 
-std::string StimulusHeaderRow(int stimulusCount) {
+std::string StimulusHeaderRow(const StimulusNames& names, int stimulusCount) {
   std::string line = "\"\"";
   for (int column = 1; column <= stimulusCount; ++column) {
     line += ',';
-    AppendInteger(line, static_cast<std::uint64_t>(column));
+    AppendStimulus(line, names, column);
   }
   line += '\n';
   return line;

@@ -9,6 +9,10 @@
 #include "dataset/codes.hpp"
 
 namespace dataset {
+class StimulusNames;
+}
+
+namespace dataset {
 
 // A CSV field in double quotes, with inner quotes doubled.
 void AppendQuoted(std::string& line, std::string_view text);
@@ -19,7 +23,7 @@ void AppendFraction(std::string& line, std::uint64_t numerator, std::uint64_t de
 void AppendNumber(std::string& line, double value);
 // A cell's code as a number (the ranked ones as their rank codes), or NA when missing.
 void AppendCode(std::string& line, Form form, std::uint8_t code);
-// "",1,2,...,N: the header row of an N x N matrix named by stimulus numbers.
-std::string StimulusHeaderRow(int stimulusCount);
+// "",1,2,...,N: the header row of an N x N matrix, its stimuli named by number or label.
+std::string StimulusHeaderRow(const StimulusNames& names, int stimulusCount);
 
 }  // namespace dataset

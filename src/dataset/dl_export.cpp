@@ -24,12 +24,13 @@ std::string DlLabel(const std::string& text) {
 // goes to a scratch file first and follows the header when the export finishes.
 class DlExport : public BlockExport {
  public:
-  DlExport(const std::string& path, std::ostream& standardOutput)
-      : output_(path, standardOutput), data_(std::tmpfile()) {
+  DlExport(const std::string& path, std::ostream& standardOutput, const StimulusNames& names)
+      : output_(path, standardOutput), data_(std::tmpfile()), names_(names) {
     if (!data_) throw OutputError(SystemFailure("cannot create a scratch file for", path.empty() ? "-" : path));
   }
 
   void Add(const Block& block) override {
+    if (matrices_ == 0) CheckLabelCount(names_, block.stimulusCount, "block " + std::to_string(block.number));
     stimulusCount_ = block.stimulusCount;
     ++matrices_;
     if (!labels_.empty()) labels_ += ',';
@@ -51,7 +52,9 @@ class DlExport : public BlockExport {
   void Finish() override {
     std::ostream& out = output_.Stream();
     out << "DL N=" << stimulusCount_ << " NM=" << matrices_ << "\nFORMAT = FULLMATRIX DIAGONAL PRESENT\nLABELS:\n";
-    for (int stimulus = 1; stimulus <= stimulusCount_; ++stimulus) out << (stimulus > 1 ? "," : "") << stimulus;
+    for (int stimulus = 1; stimulus <= stimulusCount_; ++stimulus) {
+      out << (stimulus > 1 ? "," : "") << (names_.Labelled() ? DlLabel(names_.Name(stimulus)) : std::to_string(stimulus));
+    }
     out << "\nMATRIX LABELS:\n" << labels_ << "\nDATA:\n";
     if (std::fflush(data_.get()) != 0 || std::fseek(data_.get(), 0, SEEK_SET) != 0) {
       throw OutputError("cannot read back the scratch file of the DL export");
@@ -69,12 +72,14 @@ class DlExport : public BlockExport {
   int stimulusCount_ = 0;
   std::uint64_t matrices_ = 0;
   std::string labels_;
+  const StimulusNames& names_;
 };
 
 }  // namespace
 
-std::unique_ptr<BlockExport> MakeDlExport(const std::string& path, std::ostream& standardOutput) {
-  return std::make_unique<DlExport>(path, standardOutput);
+std::unique_ptr<BlockExport> MakeDlExport(const std::string& path, std::ostream& standardOutput,
+                                          const StimulusNames& names) {
+  return std::make_unique<DlExport>(path, standardOutput, names);
 }
 
 }  // namespace dataset

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "dataset/block_reader.hpp"
 #include "dataset/line_reader.hpp"
@@ -14,6 +15,20 @@ std::string Plural(std::uint64_t count, std::string_view one, std::string_view m
 }
 
 std::string InputLabel(const std::string& input) { return input == "-" ? "(standard input)" : input; }
+
+std::string ReadWholeInput(const std::string& input, std::istream& standardInput) {
+  std::ifstream file;
+  std::istream* in = &standardInput;
+  if (input != "-") {
+    file.open(input, std::ios::binary);
+    if (!file) throw InputError(SystemFailure("cannot open", input));
+    in = &file;
+  }
+  std::ostringstream content;
+  content << in->rdbuf();
+  if (in->bad()) throw InputError(SystemFailure("cannot read", InputLabel(input)));
+  return content.str();
+}
 
 std::istream& OpenInput(const std::string& input, std::istream& standardInput, std::ifstream& file) {
   if (input == "-") return standardInput;

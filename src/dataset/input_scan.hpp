@@ -29,6 +29,10 @@ class InputError : public std::runtime_error {
 // How an input is named in messages: the file name, or "(standard input)".
 std::string InputLabel(const std::string& input);
 
+// The whole content of an input ("-" for the standard input), for the small text
+// files that are read at once (labels, imports). Throws InputError.
+std::string ReadWholeInput(const std::string& input, std::istream& standardInput);
+
 // The stream of `input`: `standardInput` for "-", else `file` opened on the file. Throws
 // InputError.
 std::istream& OpenInput(const std::string& input, std::istream& standardInput, std::ifstream& file);

@@ -6,13 +6,22 @@ namespace dataset {
 
 namespace {
 
-class LongExport : public BlockExport {
+// Why a cell holds its code: the missing code alone cannot tell a stimulus without a
+// pile from a pile left out of a rank column.
+std::string_view CellStatus(const Block& block, int row, int column) {
+  if (!block.Placed(row) || !block.Placed(column)) return "no_pile";
+  return IsMissing(block.form, block.Code(row, column)) ? "not_ranked" : "placed";
+}
+
+class LongExport : public FileExport {
  public:
-  LongExport(const std::string& path, std::ostream& standardOutput) : output_(path, standardOutput) {
-    output_.Stream() << "subject,block,form,row,column,code\n";
+  LongExport(const std::string& path, std::ostream& standardOutput, const StimulusNames& names)
+      : FileExport(path, standardOutput, names) {
+    output_.Stream() << "subject,block,form,row,column,code,status\n";
   }
 
   void Add(const Block& block) override {
+    CheckLabelCount(names_, block.stimulusCount, "block " + std::to_string(block.number));
     std::string prefix;
     AppendQuoted(prefix, block.subjectId);
     prefix += ',';
@@ -25,27 +34,25 @@ class LongExport : public BlockExport {
       lines.clear();
       for (int column = 1; column <= block.stimulusCount; ++column) {
         lines += prefix;
-        AppendInteger(lines, static_cast<std::uint64_t>(row));
+        AppendStimulus(lines, names_, row);
         lines += ',';
-        AppendInteger(lines, static_cast<std::uint64_t>(column));
+        AppendStimulus(lines, names_, column);
         lines += ',';
         AppendCode(lines, block.form, block.Code(row, column));
+        lines += ',';
+        lines += CellStatus(block, row, column);
         lines += '\n';
       }
       output_.Stream() << lines;
     }
   }
-
-  void Finish() override { output_.Commit(); }
-
- private:
-  OutputFile output_;
 };
 
 }  // namespace
 
-std::unique_ptr<BlockExport> MakeLongExport(const std::string& path, std::ostream& standardOutput) {
-  return std::make_unique<LongExport>(path, standardOutput);
+std::unique_ptr<BlockExport> MakeLongExport(const std::string& path, std::ostream& standardOutput,
+                                            const StimulusNames& names) {
+  return std::make_unique<LongExport>(path, standardOutput, names);
 }
 
 }  // namespace dataset

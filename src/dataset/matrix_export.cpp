@@ -8,8 +8,8 @@
 
 namespace dataset {
 
-void AppendMatrixRow(std::string& line, const Block& block, int row) {
-  AppendInteger(line, static_cast<std::uint64_t>(row));
+void AppendMatrixRow(std::string& line, const Block& block, const StimulusNames& names, int row) {
+  AppendStimulus(line, names, row);
   for (int column = 1; column <= block.stimulusCount; ++column) {
     line += ',';
     AppendCode(line, block.form, block.Code(row, column));
@@ -47,14 +47,16 @@ std::optional<std::vector<std::string>> FilesOfIndex(std::string_view index) {
 
 class MatrixExport : public BlockExport {
  public:
-  explicit MatrixExport(const std::string& directory) : folder_(directory, EarlierResult{IndexName, FilesOfIndex}) {
+  MatrixExport(const std::string& directory, const StimulusNames& names)
+      : folder_(directory, EarlierResult{IndexName, FilesOfIndex}), names_(names) {
     index_ = std::string(IndexHeader) + "\n";
   }
 
   void Add(const Block& block) override {
+    CheckLabelCount(names_, block.stimulusCount, "block " + std::to_string(block.number));
     std::string name = BlockFileName(block.number);
-    std::string text = StimulusHeaderRow(block.stimulusCount);
-    for (int row = 1; row <= block.stimulusCount; ++row) AppendMatrixRow(text, block, row);
+    std::string text = StimulusHeaderRow(names_, block.stimulusCount);
+    for (int row = 1; row <= block.stimulusCount; ++row) AppendMatrixRow(text, block, names_, row);
     folder_.Write(name, text);
 
     std::string& line = index_;
@@ -82,12 +84,13 @@ class MatrixExport : public BlockExport {
  private:
   OutputFolder folder_;
   std::string index_;  // blocks.csv, a line a block
+  const StimulusNames& names_;
 };
 
 }  // namespace
 
-std::unique_ptr<BlockExport> MakeMatrixExport(const std::string& directory) {
-  return std::make_unique<MatrixExport>(directory);
+std::unique_ptr<BlockExport> MakeMatrixExport(const std::string& directory, const StimulusNames& names) {
+  return std::make_unique<MatrixExport>(directory, names);
 }
 
 }  // namespace dataset

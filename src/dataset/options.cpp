@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
+
+#include "study_rules.hpp"
 
 namespace dataset {
 
@@ -17,12 +20,17 @@ const char* const DataHelpText =
     "                         form, stimuli, stimuli without a pile) and every\n"
     "                         problem with its line\n"
     "  export --format long   tidy CSV for R or pandas, one line per code:\n"
-    "                         subject,block,form,row,column,code (NA: missing)\n"
+    "                         subject,block,form,row,column,code (NA: missing),\n"
+    "                         status (placed, no_pile or not_ranked)\n"
     "  export --format matrices -o DIR\n"
     "                         one CSV matrix per block in DIR, and their list in\n"
     "                         DIR/blocks.csv\n"
     "  export --format dl     a DL file (full matrix), one matrix per subject; every\n"
     "                         block must have the same stimuli and form\n"
+    "  export --format piles  stimuli as rows, subjects as columns, each cell the\n"
+    "                         subject's pile (1..k by smallest stimulus, NA none)\n"
+    "  export --format pilelist\n"
+    "                         subject,stimulus,pile, one line a stimulus a subject\n"
     "  aggregate --measure count|proportion|dissimilarity [--top K]\n"
     "                         for every pair of stimuli: the subjects who put both in\n"
     "                         one pile (count), that count over the subjects who\n"
@@ -59,6 +67,9 @@ const char* const DataHelpText =
     "                         A summary, or with -o DIR the CSV files of the manual.\n"
     "                         Pairs that nobody placed both of stop the command;\n"
     "                         --leave-out-stimuli-without-data drops their stimuli.\n"
+    "  import --from piles|pilelist|cards|rows [--stimuli N] -o OUT INPUT...\n"
+    "                         one unranked block a subject, as varno saves it; OUT\n"
+    "                         is written only when every input is right\n"
     "  plot --kind map|dendrogram|heatmap -o FILE.svg|FILE.pdf|FILE.png\n"
     "       [--width W] [--height H] [--clusters K] [--bootstrap B] [--seed S]\n"
     "                         a picture of the analysis, in the format the file's\n"
@@ -78,6 +89,8 @@ const char* const DataHelpText =
     "                     fails without a result\n"
     "  --strict           check: a subject id that occurs more than once is a problem\n"
     "                     (it is always listed as a warning)\n"
+    "  --labels FILE      names the stimuli (line k of FILE names stimulus k) in\n"
+    "                     exports, aggregates, imports and pictures\n"
     "  -h, --help         show this text\n"
     "  --version          show the version\n"
     "\n"
@@ -88,10 +101,11 @@ const char* const DataHelpText =
 namespace {
 
 const std::vector<std::string> Commands = {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge",
-                                           "analyse", "analyze", "plot"};
+                                           "analyse", "analyze", "plot", "import"};
 const std::vector<std::string> ListingFormats = {"csv"};
 const std::vector<std::string> PictureKinds = {"map", "dendrogram", "heatmap"};
-const std::vector<std::string> Formats = {"long", "matrices", "dl"};
+const std::vector<std::string> Formats = {"long", "matrices", "dl", "piles", "pilelist"};
+const std::vector<std::string> ImportFormats = {"piles", "pilelist", "cards", "rows"};
 const std::vector<std::string> Measures = {"count", "proportion", "dissimilarity"};
 
 bool OneOf(const std::string& value, const std::vector<std::string>& choices) {
@@ -120,6 +134,8 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   bool onlyInputs = false;
   bool topGiven = false;
   bool subjectGiven = false;
+  bool fromGiven = false;
+  std::string fromValue;
   bool analysisGiven = false;
   bool pictureGiven = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
@@ -202,8 +218,9 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
         throw UsageError("--occurrence takes a whole number, 1 or more");
       }
     } else if (name == "--from") {
-      options.fixes = takeValue();
-      if (options.fixes.empty()) throw UsageError("--from needs a file name");
+      // replace takes a file of fixes, import a format: which, the command says.
+      fromValue = takeValue();
+      fromGiven = true;
     } else if (name == "--append") {
       options.append = true;
     } else if (name == "--backup") {
@@ -211,6 +228,14 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
       if (options.backup.empty()) throw UsageError("--backup needs a name");
     } else if (name == "--allow-duplicate-ids") {
       options.allowDuplicateIds = true;
+    } else if (name == "--labels") {
+      options.labels = takeValue();
+      if (options.labels.empty()) throw UsageError("--labels needs a file name");
+    } else if (name == "--stimuli") {
+      const std::string complaint =
+          "--stimuli takes a number from " + std::to_string(MinStimuli) + " to " + std::to_string(MaxStimuli);
+      options.stimuli = WholeNumber(takeValue(), MinStimuli, complaint);
+      if (options.stimuli > MaxStimuli) throw UsageError(complaint);
     } else {
       throw UsageError("unknown option " + argument);
     }
@@ -219,6 +244,13 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   if (options.help || options.version) return options;
   if (options.command.empty()) throw UsageError("no command given");
   const std::string& command = options.command;
+  if (fromGiven && command == "import") {
+    if (!OneOf(fromValue, ImportFormats)) throw UsageError("--from takes " + Choices(ImportFormats) + " with import");
+    options.from = fromValue;
+  } else if (fromGiven) {
+    if (fromValue.empty()) throw UsageError("--from needs a file name");
+    options.fixes = fromValue;
+  }
   const bool listing = command == "piles" || command == "compare";
   if (!options.format.empty() && command != "export" && !listing) {
     throw UsageError("--format belongs to export, piles and compare");
@@ -234,7 +266,7 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
     throw UsageError("--subject and --occurrence belong to remove");
   }
   if ((!options.fixes.empty() || options.append) && command != "replace") {
-    throw UsageError("--from and --append belong to replace");
+    throw UsageError("--from belongs to replace and import, --append to replace");
   }
   if (!options.backup.empty() && command != "remove" && command != "replace") {
     throw UsageError("--backup belongs to remove and replace");
@@ -245,8 +277,8 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
     throw UsageError("--skip-bad belongs to export, aggregate, analyse and plot");
   }
   if (!options.output.empty() && command != "check" && command != "export" && command != "aggregate" &&
-      command != "merge" && command != "analyse" && command != "plot") {
-    throw UsageError("-o belongs to export, aggregate, merge, analyse and plot");
+      command != "merge" && command != "analyse" && command != "plot" && command != "import") {
+    throw UsageError("-o belongs to export, aggregate, merge, analyse, plot and import");
   }
   if (command == "remove" && !subjectGiven) throw UsageError("remove needs --subject ID");
   if (command == "replace" && options.fixes.empty()) throw UsageError("replace needs --from FIXES");
@@ -270,6 +302,15 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   }
   if (command == "aggregate" && options.measure.empty()) {
     throw UsageError("aggregate needs --measure " + Choices(Measures));
+  }
+  if (options.stimuli != 0 && command != "import") throw UsageError("--stimuli belongs to import");
+  if (!options.labels.empty() && command != "export" && command != "aggregate" && command != "import" &&
+      command != "plot") {
+    throw UsageError("--labels belongs to export, aggregate, import and plot");
+  }
+  if (command == "import" && options.from.empty()) throw UsageError("import needs --from " + Choices(ImportFormats));
+  if (command == "import" && (options.output.empty() || options.skipBad)) {
+    throw UsageError("import needs -o OUT and takes no --skip-bad");
   }
   if (options.inputs.empty()) throw UsageError("no input given (a file name, or - for the standard input)");
   if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1) {

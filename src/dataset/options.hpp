@@ -34,6 +34,9 @@ struct DataOptions {
   bool help = false;
   bool version = false;
   std::vector<std::string> inputs;  // file names, "-" for the standard input
+  std::string labels;   // --labels: a labels file naming the stimuli; empty for numbers
+  std::string from;     // import: piles, pilelist, cards or rows
+  int stimuli = 0;      // import --stimuli: the number of stimuli, 0 when not given
 };
 
 class UsageError : public std::runtime_error {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "console/prompts.hpp"
 #include "proximity/matrices.hpp"
 
 namespace dataset {
@@ -50,7 +49,7 @@ void ReadRankColumns(const Block& block, Sort& sort) {
     auto& column = sort.rankColumns[static_cast<std::size_t>(from)];
     for (int to = 0; to < piles; ++to) {
       const std::uint8_t code = block.Code(sort.Name(from), sort.Name(to));
-      if (to == from || IsMissing(block.form, code) || code < 2 || code > MaxPiles) continue;
+      if (to == from || IsMissing(block.form, code) || code < 2 || code > MaxPileCount) continue;
       const std::size_t position = code - 1;
       if (column.size() < position) column.resize(position, NoPile);
       if (column[position - 1] == NoPile) column[position - 1] = to;
@@ -152,7 +151,7 @@ Sort SortOfBlock(const Block& block) {
     return sort;
   }
   ReadPiles(block, sort);
-  if (block.pileCount < MinPiles || sort.PileCount() > block.pileCount) {
+  if (block.pileCount < MinPileCount || sort.PileCount() > block.pileCount) {
     sort.problems.push_back({ProblemKind::UnwrittenCode, block.firstLine,
                              "the rows show " + std::to_string(sort.PileCount()) + " piles, the header " +
                                  Quoted(block.pileText)});

@@ -26,6 +26,7 @@ int RunCommand(const DataOptions& options, DataStreams& streams) {
   if (options.command == "merge") return RunMerge(options, streams);
   if (options.command == "analyse") return RunAnalyse(options, streams);
   if (options.command == "plot") return RunPlot(options, streams);
+  if (options.command == "import") return RunImport(options, streams);
   return RunAggregate(options, streams);
 }
 

@@ -6,7 +6,7 @@ namespace dataset {
 
 std::vector<std::string> KeptStimulusNames(const StudyAnalysis& study) {
   std::vector<std::string> names;
-  for (int stimulus : study.kept) names.push_back(std::to_string(stimulus + 1));
+  for (int stimulus : study.kept) names.push_back(study.names.Name(stimulus + 1));
   return names;
 }
 

@@ -1,6 +1,6 @@
-// The pictures' inputs from an analysed study: the stimuli kept, named by their numbers,
-// with the scaling's first two axes, the tree and its support, the --clusters groups and
-// the proportions of the sorts.
+// The pictures' inputs from an analysed study: the stimuli kept, named by their labels
+// (their numbers without a labels file), with the scaling's first two axes, the tree and
+// its support, the --clusters groups and the proportions of the sorts.
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@
 
 namespace dataset {
 
-// The kept stimuli's names: their numbers in the data set.
+// The kept stimuli's names: their labels, or their numbers in the data set.
 std::vector<std::string> KeptStimulusNames(const StudyAnalysis& study);
 
 plot::MapInput MapOfStudy(const StudyAnalysis& study);

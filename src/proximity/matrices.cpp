@@ -2,14 +2,7 @@
 
 #include <algorithm>
 
-#include "console/prompts.hpp"
-
 namespace {
-
-constexpr std::uint8_t SameStimulusCode = 0;
-constexpr std::uint8_t UnrankedSamePileCode = 0;
-constexpr std::uint8_t UnrankedOtherPileCode = 1;
-constexpr std::uint8_t RankedSamePileCode = 1;
 
 // Fills every cell with missingCode, then gives each pair of placed stimuli among the
 // first StimulusCount its code: SameStimulusCode on the diagonal, samePileCode for one

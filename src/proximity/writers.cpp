@@ -11,36 +11,64 @@ namespace {
 
 // The characters of one code in the data set, one to three of them, followed by
 // their count: four bytes that a row is built from with one store per code.
-struct CodeText {
+struct PackedCodeText {
   std::array<char, 4> characters{};
   std::uint8_t Length() const { return static_cast<std::uint8_t>(characters[3]); }
   std::string_view View() const { return {characters.data(), Length()}; }
 };
-using CodeTexts = std::array<CodeText, 256>;
+using CodeTexts = std::array<PackedCodeText, 256>;
 
-CodeText Written(std::string_view text) {
-  CodeText code;
+PackedCodeText Written(std::string_view text) {
+  PackedCodeText code;
   std::memcpy(code.characters.data(), text.data(), text.size());
   code.characters[3] = static_cast<char>(text.size());
   return code;
 }
 
-// The code-text rules of the two forms, as tables of every byte value.
-CodeTexts MakeCodeTexts(bool ranked) {
+// The code texts of one form (CodeText), as a table of every byte value.
+CodeTexts MakeCodeTexts(Form form) {
   CodeTexts texts;
-  for (int code = 0; code < 256; ++code) {
-    const std::string digits = std::to_string(code);
-    if (ranked) {
-      texts[code] = code == RankedMissingCode ? Written(" .") : Written(code <= 9 ? " " + digits : digits);
-    } else {
-      texts[code] = code == UnrankedMissingCode ? Written(".") : Written(digits);
-    }
-  }
+  for (int code = 0; code < 256; ++code) texts[code] = Written(CodeText(form, static_cast<std::uint8_t>(code)));
   return texts;
 }
 
-const CodeTexts RankedCodeTexts = MakeCodeTexts(true);
-const CodeTexts UnrankedCodeTexts = MakeCodeTexts(false);
+const CodeTexts RankedCodeTexts = MakeCodeTexts(Form::Ranked);
+const CodeTexts UnrankedCodeTexts = MakeCodeTexts(Form::Unranked);
+
+const CodeTexts& CodeTextsOf(Form form) { return form == Form::Ranked ? RankedCodeTexts : UnrankedCodeTexts; }
+
+// Room for one row line: the last code's four bytes fit.
+using RowLine = std::array<char, 3 * MaxStimuli + 4>;
+
+// Row i of Proximity as the data set holds it, without its line end; a view into `line`.
+std::string_view RowText(const StudyState& state, int i, const CodeTexts& codeTexts, RowLine& line) {
+  const auto& codes = state.Proximity[static_cast<std::size_t>(i)];
+  char* end = line.data();
+  auto put = [&end, &codeTexts, &codes](int j) {
+    // Read once into a register: the store below could otherwise alias the table.
+    std::uint32_t word;
+    std::memcpy(&word, codeTexts[codes[static_cast<std::size_t>(j)]].characters.data(), sizeof word);
+    std::memcpy(end, &word, sizeof word);
+    // The count, the fourth byte, read from the word without a further load.
+    end += std::endian::native == std::endian::little ? word >> 24 : word & 0xFF;
+  };
+  // Four codes a turn: the loop's own bookkeeping costs about as much as a code.
+  const int count = state.StimulusCount;
+  int j = 1;
+  for (; j + 3 <= count; j += 4) {
+    put(j);
+    put(j + 1);
+    put(j + 2);
+    put(j + 3);
+  }
+  for (; j <= count; ++j) put(j);
+  return {line.data(), static_cast<std::size_t>(end - line.data())};
+}
+
+// The header line without its line end: SubjectId as typed, a blank, PileCount.
+std::string HeaderText(const StudyState& state) {
+  return state.SubjectId.String() + " " + IntToText(state.PileCount).String();
+}
 
 // The count shown while code j of row i is written.
 Text ProgressText(int i, int j) {
@@ -57,11 +85,10 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
   // Never empties the data set, even when another program created it a moment ago.
   OpenForAppending(file, state.OutputName, WhenMissing::Create);
   // The header line names the block, should a crash cut its save short.
-  AppendGuard guard(file, state.SubjectId + " " + IntToText(static_cast<std::int16_t>(state.PileCount)));
+  const std::string header = HeaderText(state);
+  AppendGuard guard(file, header);
   if (!file.MissingLineEnd().empty()) WriteField(file, file.MissingLineEnd(), 0);
-  WriteField(file, state.SubjectId, 0);
-  WriteField(file, " ", 0);
-  WriteNumber(file, state.PileCount, 0);
+  WriteField(file, header, 0);
   EndLine(file);
 
   // The empty name writes the block onto the screen, where each code follows its own
@@ -71,7 +98,7 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
   // shows far fewer frames than a save has rows.
   const bool codesOnScreen = state.OutputName.Empty();
   const int count = state.StimulusCount;
-  std::array<char, 3 * MaxStimuli + 4> line;  // the last code's four bytes fit
+  RowLine line;
   for (int i = 1; i <= count; ++i) {
     const auto& codes = state.Proximity[static_cast<std::size_t>(i)];
     if (codesOnScreen) {
@@ -81,25 +108,7 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
         WriteField(file, codeTexts[codes[static_cast<std::size_t>(j)]].View(), 0);
       }
     } else {
-      char* end = line.data();
-      auto put = [&end, &codeTexts, &codes](int j) {
-        // Read once into a register: the store below could otherwise alias the table.
-        std::uint32_t word;
-        std::memcpy(&word, codeTexts[codes[static_cast<std::size_t>(j)]].characters.data(), sizeof word);
-        std::memcpy(end, &word, sizeof word);
-        // The count, the fourth byte, read from the word without a further load.
-        end += std::endian::native == std::endian::little ? word >> 24 : word & 0xFF;
-      };
-      // Four codes a turn: the loop's own bookkeeping costs about as much as a code.
-      int j = 1;
-      for (; j + 3 <= count; j += 4) {
-        put(j);
-        put(j + 1);
-        put(j + 2);
-        put(j + 3);
-      }
-      for (; j <= count; ++j) put(j);
-      WriteField(file, std::string_view(line.data(), static_cast<std::size_t>(end - line.data())), 0);
+      WriteField(file, RowText(state, i, codeTexts, line), 0);
       // Counts are nondecreasing in length from row to row, so the last one shown
       // covers every one left out.
       if (i == count) {
@@ -119,6 +128,17 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
 void SaveRankedProximity(Context& context) { SaveProximity(context, RankedCodeTexts); }
 
 void SaveUnrankedProximity(Context& context) { SaveProximity(context, UnrankedCodeTexts); }
+
+std::string SavedBlockText(const StudyState& state, Form form) {
+  std::string text = HeaderText(state);
+  text += LineEnd;
+  RowLine line;
+  for (int i = 1; i <= state.StimulusCount; ++i) {
+    text += RowText(state, i, CodeTextsOf(form), line);
+    text += LineEnd;
+  }
+  return text;
+}
 
 std::string CheckDataSetWritable(Context& context) {
   std::string note = SettleInterruptedAppend(context.state.OutputName);

@@ -17,11 +17,15 @@
 
 #include "context.hpp"
 
-// Ranked codes take two characters: " ." for RankedMissingCode, a blank and the digit
-// for 0 to 9, the digits for the others.
+// Each code as CodeText(Form::Ranked, code) gives it: two characters for every code the
+// ranked builder gives.
 void SaveRankedProximity(Context& context);
-// Unranked codes take one character: "." for UnrankedMissingCode, the digit otherwise.
+// Each code as CodeText(Form::Unranked, code) gives it: one character.
 void SaveUnrankedProximity(Context& context);
+
+// The bytes the writer of `form` appends for the current subject (to a data set that
+// ends in a line end), without drawing or touching a file: for varno-data's import.
+std::string SavedBlockText(const StudyState& state, Form form);
 
 // Settles a save that a crash interrupted (finished or undone) and returns the
 // sentence that tells the user which, or the empty text. Then stops the program with

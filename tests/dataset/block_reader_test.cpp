@@ -11,7 +11,6 @@ namespace {
 
 using dataset::Block;
 using dataset::BlockReader;
-using dataset::Form;
 using dataset::Problem;
 using dataset::ProblemKind;
 using dataset::ReadStep;

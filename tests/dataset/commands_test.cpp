@@ -100,7 +100,7 @@ TEST(DataProgram, ShowsADataSetsBytesEscapedInListingsAndKeepsThemInCsv) {
               0)
         << *shown;
   }
-  EXPECT_NE(export_.out.find("\n\"" + id + "\",1,unranked,1,1,0\n"), std::string::npos) << export_.out;
+  EXPECT_NE(export_.out.find("\n\"" + id + "\",1,unranked,1,1,0,placed\n"), std::string::npos) << export_.out;
 }
 
 TEST(DataProgram, UsageAndFileErrorsExitWithTwo) {
@@ -129,6 +129,15 @@ TEST(DataProgram, UsageAndFileErrorsExitWithTwo) {
       {"merge", "a.dat", "-o", "out.dat"},
       {"compare", "--allow-duplicate-ids", "a.dat", "b.dat"},
       {"remove", "--subject", "1", "/nonexistent/x.dat"},
+      {"import", "-o", "x.dat", "in.csv"},
+      {"import", "--from", "piles", "in.csv"},
+      {"import", "--from", "sheets", "-o", "x.dat", "in.csv"},
+      {"import", "--from", "rows", "--stimuli", "4", "-o", "x.dat", "in.csv"},
+      {"import", "--from", "rows", "--stimuli", "226", "-o", "x.dat", "in.csv"},
+      {"import", "--from", "rows", "-o", "x.dat", "/nonexistent/in.csv"},
+      {"export", "--format", "piles", "--from", "rows", "x.dat"},
+      {"check", "--labels", "names.txt", "x.dat"},
+      {"export", "--format", "piles", "--labels", "/nonexistent/names.txt", "-"},
   };
   for (const auto& arguments : cases) {
     ProgramRun run = RunDataProgramWith(arguments);
@@ -139,14 +148,16 @@ TEST(DataProgram, UsageAndFileErrorsExitWithTwo) {
   }
   ProgramRun help = RunDataProgramWith({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* command : {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge", "analyse"}) {
+  for (const char* command : {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge", "analyse", "import", "--labels", "pilelist"}) {
     EXPECT_NE(help.out.find(command), std::string::npos);
   }
 }
 
-// Reads the long CSV back: (block, row, column) -> code text, and the subject and form of each block.
+// Reads the long CSV back: (block, row, column) -> code text and status, and the subject
+// and form of each block.
 struct LongExport {
   std::map<std::tuple<int, int, int>, std::string> codes;
+  std::map<std::tuple<int, int, int>, std::string> statuses;
   std::map<int, std::pair<std::string, std::string>> blocks;
 };
 
@@ -155,7 +166,7 @@ LongExport ParseLong(const std::string& csv) {
   std::istringstream lines(csv);
   std::string line;
   std::getline(lines, line);
-  EXPECT_EQ(line, "subject,block,form,row,column,code");
+  EXPECT_EQ(line, "subject,block,form,row,column,code,status");
   while (std::getline(lines, line)) {
     // The subject is quoted with inner quotes doubled; the rest are plain fields.
     std::size_t close = 1;
@@ -171,43 +182,57 @@ LongExport ParseLong(const std::string& csv) {
       }
     }
     std::istringstream fields(line.substr(close + 2));
-    std::string block, form, row, column, code;
+    std::string block, form, row, column, code, status;
     std::getline(fields, block, ',');
     std::getline(fields, form, ',');
     std::getline(fields, row, ',');
     std::getline(fields, column, ',');
     std::getline(fields, code, ',');
+    std::getline(fields, status, ',');
     parsed.codes[{std::stoi(block), std::stoi(row), std::stoi(column)}] = code;
+    parsed.statuses[{std::stoi(block), std::stoi(row), std::stoi(column)}] = status;
     parsed.blocks[std::stoi(block)] = {subject, form};
   }
   return parsed;
 }
 
-TEST(ExportCommand, LongFormatCarriesEveryCodeOfTheSavedBlocks) {
+// Every cell's code, and a status that tells a stimulus without a pile (no_pile) from
+// a pile the rank column leaves out (not_ranked), both NA in the code column.
+TEST(ExportCommand, LongFormatCarriesEveryCodeOfTheSavedBlocksAndWhyACodeIsMissing) {
   ProgramRun run = RunDataProgramWith({"export", "--format", "long", "-"}, SavedStudy());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   LongExport parsed = ParseLong(run.out);
-  const std::vector<std::tuple<std::string, std::string, Matrix>> expected = {
-      {"12", "unranked", sorting::UnrankedMatrix(Five)},
-      {"Jo \"Jr\" Ann", "ranked", sorting::RankedMatrix(Seven)},
-      {"12", "ranked", sorting::RankedMatrix(Five)},
+  const std::vector<std::tuple<std::string, std::string, Matrix, Sorting>> expected = {
+      {"12", "unranked", sorting::UnrankedMatrix(Five), Five},
+      {"Jo \"Jr\" Ann", "ranked", sorting::RankedMatrix(Seven), Seven},
+      {"12", "ranked", sorting::RankedMatrix(Five), Five},
   };
   std::size_t cells = 0;
+  std::map<std::string, int> statusCount;
   for (std::size_t b = 0; b < expected.size(); ++b) {
-    const auto& [subject, form, matrix] = expected[b];
+    const auto& [subject, form, matrix, sorted] = expected[b];
     int block = static_cast<int>(b) + 1;
     EXPECT_EQ(parsed.blocks[block], std::make_pair(subject, form));
     for (std::size_t i = 0; i < matrix.size(); ++i) {
       for (std::size_t j = 0; j < matrix.size(); ++j) {
         int code = matrix[i][j];
-        std::string text = code == sorting::UnrankedMissing || code == sorting::RankedMissing ? "NA" : std::to_string(code);
+        std::string text = code == UnrankedMissingCode || code == RankedMissingCode ? "NA" : std::to_string(code);
         EXPECT_EQ((parsed.codes[{block, static_cast<int>(i) + 1, static_cast<int>(j) + 1}]), text)
             << "block " << block << ", row " << i + 1 << ", column " << j + 1;
+        std::string status = sorted.pileOf[i] == sorting::NoPile || sorted.pileOf[j] == sorting::NoPile ? "no_pile"
+                             : text == "NA"                                                             ? "not_ranked"
+                                                                                                        : "placed";
+        EXPECT_EQ((parsed.statuses[{block, static_cast<int>(i) + 1, static_cast<int>(j) + 1}]), status)
+            << "block " << block << ", row " << i + 1 << ", column " << j + 1;
+        ++statusCount[status];
         ++cells;
       }
     }
   }
   EXPECT_EQ(parsed.codes.size(), cells);
+  // Seven's X in pile 1's column leaves pile 3 unranked from pile 1: the case that matters.
+  EXPECT_GT(statusCount["not_ranked"], 0);
+  EXPECT_GT(statusCount["no_pile"], 0);
 }
 
 TEST(ExportCommand, MatricesGoOneFileABlockWithAnIndex) {

@@ -190,7 +190,7 @@ TEST(OutputSafety, TheResultReplacesALinkAtItsNameAndNeverWritesThroughIt) {
     ProgramRun run = RunDataProgramWith({"export", "--format", "long", "-o", scratch.Path(output), "-"}, OneBlock());
     EXPECT_EQ(run.exitCode, 0) << output << ": " << run.err;
     EXPECT_FALSE(fs::is_symlink(scratch.Path(output))) << output;
-    EXPECT_EQ(scratch.Read(output).rfind("subject,block,form,row,column,code\n\"B\",1,", 0), 0u) << output;
+    EXPECT_EQ(scratch.Read(output).rfind("subject,block,form,row,column,code,status\n\"B\",1,", 0), 0u) << output;
   }
   EXPECT_EQ(scratch.Read("victim.txt"), "mine");
   EXPECT_FALSE(scratch.Exists("missing"));

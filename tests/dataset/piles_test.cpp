@@ -128,16 +128,16 @@ TEST(PilesFromBlock, EveryBuiltBlockReadsBackToItsSorting) {
 TEST(PilesFromBlock, CodesThatFitNoSortAreAProblem) {
   struct Case {
     const char* name;
-    dataset::Form form;
+    Form form;
     int pileCount;
     std::vector<std::uint8_t> codes;  // 5 x 5
   };
   const Case cases[] = {
-      {"one pile with 2 and with 3, but 2 and 3 apart", dataset::Form::Unranked, 3,
+      {"one pile with 2 and with 3, but 2 and 3 apart", Form::Unranked, 3,
        {0, 0, 0, 1, 1,  0, 0, 1, 1, 1,  0, 1, 0, 1, 1,  1, 1, 1, 0, 1,  1, 1, 1, 1, 0}},
-      {"two stimuli of one pile rank another pile differently", dataset::Form::Ranked, 2,
+      {"two stimuli of one pile rank another pile differently", Form::Ranked, 2,
        {0, 1, 2, 2, 2,  1, 0, 222, 222, 222,  2, 2, 0, 1, 1,  2, 2, 1, 0, 1,  2, 2, 1, 1, 0}},
-      {"a rank code beyond the header's piles", dataset::Form::Ranked, 2,
+      {"a rank code beyond the header's piles", Form::Ranked, 2,
        {0, 1, 3, 3, 3,  1, 0, 3, 3, 3,  222, 222, 0, 1, 1,  222, 222, 1, 0, 1,  222, 222, 1, 1, 0}},
   };
   for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "plot/picture_study.hpp"
@@ -76,6 +77,32 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PlotCommand,
                            return std::string(info.param.kind) + "_" + info.param.extension + "_" +
                                   std::to_string(info.param.stimuli);
                          });
+
+// With --labels every picture names the stimuli by their labels, each once; a labels
+// file of another length is refused.
+TEST(PlotCommand, NamesTheStimuliByTheirLabels) {
+  ScratchDirectory scratch;
+  scratch.Write("study.dat", GroupedStudy(10, 3, 15, 5));
+  std::vector<std::string> labels;
+  std::string labelsFile;
+  for (int stimulus = 1; stimulus <= 10; ++stimulus) {
+    labels.push_back("fruit " + std::string(1, static_cast<char>('a' + stimulus)));
+    labelsFile += labels.back() + "\n";
+  }
+  scratch.Write("names.txt", labelsFile);
+  for (const char* kind : {"map", "dendrogram", "heatmap"}) {
+    ProgramRun run = RunDataProgramWith({"plot", "--kind", kind, "--bootstrap", "0", "--labels",
+                                         scratch.Path("names.txt"), "-o", scratch.Path("named.svg"),
+                                         scratch.Path("study.dat")});
+    ASSERT_EQ(run.exitCode, 0) << kind << ": " << run.err;
+    EXPECT_EQ(Sorted(SvgNames(scratch.Path("named.svg"))), Sorted(labels)) << kind;
+  }
+  scratch.Write("short.txt", "one\ntwo\n");
+  ProgramRun refused = RunDataProgramWith({"plot", "--kind", "map", "--labels", scratch.Path("short.txt"), "-o",
+                                           scratch.Path("short.svg"), scratch.Path("study.dat")});
+  EXPECT_EQ(refused.exitCode, 2) << refused.err;
+  EXPECT_FALSE(std::filesystem::exists(scratch.Path("short.svg")));
+}
 
 struct RefusalCase {
   std::vector<std::string> arguments;

@@ -2,7 +2,7 @@
 // matrix builders and writers.
 #pragma once
 
-#include "console/prompts.hpp"
+#include "study_rules.hpp"
 #include "state.hpp"
 #include "support/sorting_blocks.hpp"
 

@@ -1,18 +1,19 @@
 // Saved blocks built to the exact format of the data set, from a subject's sorting: the
 // piles of the stimuli and, in a ranked study, each pile's rank column. The matrix rules
-// are spelled out here on their own, so that the reader is tested against an independent
-// statement of what the program writes.
+// are spelled out here on their own, so that the builders and the reader are tested
+// against an independent statement of what the program writes; the codes' texts are the
+// program's one rule (CodeText).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "study_rules.hpp"
+
 namespace sorting {
 
 inline constexpr int NoPile = 0;
-inline constexpr int UnrankedMissing = 9;
-inline constexpr int RankedMissing = 222;
 
 using Matrix = std::vector<std::vector<int>>;  // [row - 1][column - 1]
 
@@ -26,7 +27,7 @@ struct Sorting {
 // 0 for one stimulus or one pile, 1 for different piles, 9 where a stimulus has no pile.
 inline Matrix UnrankedMatrix(const Sorting& sorting) {
   int count = static_cast<int>(sorting.pileOf.size());
-  Matrix matrix(count, std::vector<int>(count, UnrankedMissing));
+  Matrix matrix(count, std::vector<int>(count, UnrankedMissingCode));
   for (int i = 0; i < count; ++i) {
     for (int j = 0; j < count; ++j) {
       int a = sorting.pileOf[i];
@@ -41,7 +42,7 @@ inline Matrix UnrankedMatrix(const Sorting& sorting) {
 // column of i's pile (the search stops at the first X), 222 otherwise or without a pile.
 inline Matrix RankedMatrix(const Sorting& sorting) {
   int count = static_cast<int>(sorting.pileOf.size());
-  Matrix matrix(count, std::vector<int>(count, RankedMissing));
+  Matrix matrix(count, std::vector<int>(count, RankedMissingCode));
   for (int i = 0; i < count; ++i) {
     for (int j = 0; j < count; ++j) {
       int a = sorting.pileOf[i];
@@ -65,14 +66,6 @@ inline Matrix RankedMatrix(const Sorting& sorting) {
   return matrix;
 }
 
-inline std::string CodeText(int code, bool ranked) {
-  if (!ranked) return code == UnrankedMissing ? "." : std::to_string(code);
-  if (code == RankedMissing) return " .";
-  std::string digits = std::to_string(code);
-  if (digits.size() == 1) digits.insert(digits.begin(), ' ');
-  return digits;
-}
-
 // The header line and the rows, each ended by `lineEnd`.
 inline std::string BlockText(std::string_view subjectId, int piles, const Matrix& matrix, bool ranked,
                              std::string_view lineEnd = "\r\n") {
@@ -81,7 +74,7 @@ inline std::string BlockText(std::string_view subjectId, int piles, const Matrix
   text += std::to_string(piles);
   text += lineEnd;
   for (const auto& row : matrix) {
-    for (int code : row) text += CodeText(code, ranked);
+    for (int code : row) text += ::CodeText(ranked ? Form::Ranked : Form::Unranked, static_cast<std::uint8_t>(code));
     text += lineEnd;
   }
   return text;

@@ -1,0 +1,77 @@
+#include "dataset/csv_reader.hpp"
+
+#include <algorithm>
+
+namespace dataset {
+
+std::vector<CsvRecord> ReadCsvRecords(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<CsvRecord> records;
+  CsvRecord record;
+  std::string field;
+  std::uint64_t line = 1;
+  record.line = 1;
+  std::size_t at = 0;
+  auto endRecord = [&]() {
+    record.fields.push_back(std::move(field));
+    field.clear();
+    bool allEmpty = std::all_of(record.fields.begin(), record.fields.end(), [](const std::string& f) {
+      return TrimField(f).empty();
+    });
+    if (!allEmpty) records.push_back(std::move(record));
+    record = CsvRecord{};
+    record.line = line;
+  };
+  while (at < text.size()) {
+    char c = text[at];
+    if (c == '"' && TrimField(field).empty()) {
+      // A quoted field: everything up to the lone closing quote.
+      field.clear();
+      const std::uint64_t opened = line;
+      ++at;
+      for (;;) {
+        if (at >= text.size()) throw CsvSyntaxError(opened, "a quoted field is not closed");
+        char inner = text[at++];
+        if (inner == '"') {
+          if (at < text.size() && text[at] == '"') {
+            field += '"';
+            ++at;
+            continue;
+          }
+          break;
+        }
+        if (inner == '\n') ++line;
+        field += inner;
+      }
+      // Only blanks may stand between the closing quote and the field's end.
+      while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+      if (at < text.size() && text[at] != ',' && text[at] != '\n' && text[at] != '\r') {
+        throw CsvSyntaxError(line, "text follows a closing quote");
+      }
+      continue;
+    }
+    ++at;
+    if (c == ',') {
+      record.fields.push_back(std::move(field));
+      field.clear();
+    } else if (c == '\r' && at < text.size() && text[at] == '\n') {
+      continue;  // the LF ends the record
+    } else if (c == '\n') {
+      ++line;
+      endRecord();
+    } else {
+      field += c;
+    }
+  }
+  if (!field.empty() || !record.fields.empty()) endRecord();
+  return records;
+}
+
+std::string_view TrimField(std::string_view field) {
+  std::size_t first = field.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  std::size_t last = field.find_last_not_of(" \t");
+  return field.substr(first, last - first + 1);
+}
+
+}  // namespace dataset

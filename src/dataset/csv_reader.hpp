@@ -1,0 +1,33 @@
+// Reading CSV as spreadsheets and R write it: fields separated by commas, records by LF
+// or CR LF; a field in double quotes may hold commas, line ends and doubled quotes. A
+// UTF-8 byte order mark at the start is passed over. Records whose fields are all
+// empty (blank lines, a spreadsheet's padding) are left out.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dataset {
+
+struct CsvRecord {
+  std::uint64_t line = 0;  // where the record begins, from 1
+  std::vector<std::string> fields;
+};
+
+// A quote left open, or text after a closing quote.
+class CsvSyntaxError : public std::runtime_error {
+ public:
+  CsvSyntaxError(std::uint64_t line, const std::string& reason) : std::runtime_error(reason), line(line) {}
+  std::uint64_t line;
+};
+
+// Every record of `text`. Throws CsvSyntaxError.
+std::vector<CsvRecord> ReadCsvRecords(std::string_view text);
+
+// A field without the blanks and tabs around it.
+std::string_view TrimField(std::string_view field);
+
+}  // namespace dataset

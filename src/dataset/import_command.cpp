@@ -1,0 +1,50 @@
+#include <filesystem>
+
+#include "dataset/commands.hpp"
+#include "dataset/import.hpp"
+#include "dataset/input_scan.hpp"
+#include "dataset/output_file.hpp"
+
+namespace dataset {
+
+int RunImport(const DataOptions& options, DataStreams& streams) {
+  // OUT is a new data set: an existing one may hold subjects typed by hand.
+  std::error_code ignored;
+  if (std::filesystem::exists(options.output, ignored)) {
+    throw OutputError(options.output + " exists; import writes a new data set (give another name, then join the files)");
+  }
+  const StimulusNames names = ReadLabelsFile(options.labels);
+  if (options.stimuli != 0 && names.Labelled() && names.Count() != options.stimuli) {
+    throw UsageError("--stimuli " + std::to_string(options.stimuli) + " but the labels name " +
+                     std::to_string(names.Count()) + " stimuli");
+  }
+  SortImport import(ImportFormatNamed(options.from), names, options.stimuli);
+  for (const auto& input : options.inputs) import.Read(InputLabel(input), ReadWholeInput(input, streams.in));
+  const std::string blocks = import.Blocks();
+  if (!import.Problems().empty()) {
+    for (const auto& problem : import.Problems()) streams.err << problem << '\n';
+    streams.err << "varno-data: nothing written; the inputs have problems (listed above)\n";
+    return 1;
+  }
+
+  // The cards' names go beside the data set, so later commands can name the stimuli.
+  const bool cardsNumbered = !import.CardNames().empty();
+  const std::string labelsPath = options.output + ".labels";
+  OutputFile output(options.output, streams.out);
+  output.Stream() << blocks;
+  if (cardsNumbered) {
+    OutputFile labels(labelsPath, streams.out);
+    for (const auto& name : import.CardNames()) labels.Stream() << name << '\n';
+    labels.Commit();
+  }
+  output.Commit();
+  streams.err << "varno-data: " << import.Subjects() << (import.Subjects() == 1 ? " subject" : " subjects")
+              << " written to " << options.output << '\n';
+  if (cardsNumbered) {
+    streams.err << "varno-data: the cards are numbered by first appearance; " << labelsPath
+                << " names them (line k names stimulus k; give it to --labels)\n";
+  }
+  return 0;
+}
+
+}  // namespace dataset

@@ -1,0 +1,149 @@
+#include "dataset/labels.hpp"
+
+#include <map>
+#include <sstream>
+
+#include "dataset/csv.hpp"
+#include "dataset/input_scan.hpp"
+#include "dataset/output_file.hpp"
+#include "dataset/problem.hpp"
+
+namespace dataset {
+
+namespace {
+
+// DL readers keep this many characters of a label.
+constexpr std::size_t DlLabelLength = 18;
+
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsUtf8(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    int extra = 0;
+    std::uint32_t value = 0;
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1;
+      value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      extra = 2;
+      value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3;
+      value = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (at + static_cast<std::size_t>(extra) >= text.size()) return false;
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      value = (value << 6) | (next & 0x3F);
+    }
+    if ((extra == 2 && (value < 0x800 || (value >= 0xD800 && value <= 0xDFFF))) ||
+        (extra == 3 && (value < 0x10000 || value > 0x10FFFF))) {
+      return false;
+    }
+    at += static_cast<std::size_t>(extra) + 1;
+  }
+  return true;
+}
+
+// The label as a DL reader keeps it: the first 18 characters, in capitals.
+std::string DlReading(std::string_view label) {
+  std::string reading(label.substr(0, DlLabelLength));
+  for (char& c : reading) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return reading;
+}
+
+}  // namespace
+
+std::string StimulusNames::Name(int stimulus) const {
+  if (!Labelled()) return std::to_string(stimulus);
+  return labels_[static_cast<std::size_t>(stimulus - 1)];
+}
+
+int StimulusNames::Find(std::string_view name) const {
+  for (std::size_t k = 0; k < labels_.size(); ++k) {
+    if (labels_[k] == name) return static_cast<int>(k) + 1;
+  }
+  return 0;
+}
+
+StimulusNames ReadLabelsFile(const std::string& path) {
+  if (path.empty()) return {};
+  // A labels file is a file: "-" names one too.
+  std::istringstream noStandardInput;
+  std::string text = ReadWholeInput(path == "-" ? "./-" : path, noStandardInput);
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+
+  std::vector<std::string> labels;
+  std::map<std::string, int, std::less<>> lineOf;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string label = text.substr(at, end - at);
+    if (!label.empty() && label.back() == '\r') label.pop_back();
+    at = end + 1;
+    const int line = static_cast<int>(labels.size()) + 1;
+    auto fail = [&](const std::string& reason) {
+      throw InputError(path + ":" + std::to_string(line) + ": " + reason);
+    };
+    if (label.empty()) fail("an empty line; line k names stimulus k");
+    if (!IsUtf8(label)) fail("the name is not UTF-8 text");
+    for (char c : label) {
+      if (static_cast<unsigned char>(c) < 32) fail("the name holds a control character");
+    }
+    auto [earlier, fresh] = lineOf.emplace(label, line);
+    if (!fresh) fail(Quoted(label) + " already names stimulus " + std::to_string(earlier->second));
+    labels.push_back(std::move(label));
+  }
+  if (labels.empty()) throw InputError(path + ": names no stimulus");
+  return StimulusNames(std::move(labels));
+}
+
+void CheckLabelCount(const StimulusNames& names, int stimulusCount, const std::string& what) {
+  if (!names.Labelled() || names.Count() == stimulusCount) return;
+  throw InputError("the labels name " + std::to_string(names.Count()) + " stimuli, " + what + " has " +
+                   std::to_string(stimulusCount));
+}
+
+void AppendStimulus(std::string& line, const StimulusNames& names, int stimulus) {
+  if (names.Labelled()) {
+    AppendQuoted(line, names.Name(stimulus));
+  } else {
+    AppendInteger(line, static_cast<std::uint64_t>(stimulus));
+  }
+}
+
+std::vector<std::string> DlLabelWarnings(const StimulusNames& names) {
+  std::vector<std::string> warnings;
+  std::map<std::string, int> firstReading;
+  for (int stimulus = 1; stimulus <= names.Count(); ++stimulus) {
+    const std::string& label = names.Name(stimulus);
+    for (char c : label) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte >= 127 || byte < 32 || c == '"') {
+        warnings.push_back("label " + std::to_string(stimulus) + " " + Quoted(label) +
+                           " holds a character a DL file cannot carry" +
+                           (c == '"' ? " (a double quote; it is written as ')" : " (outside printable ASCII)"));
+        break;
+      }
+    }
+    std::string reading = DlReading(label);
+    auto [earlier, fresh] = firstReading.emplace(reading, stimulus);
+    if (!fresh) {
+      warnings.push_back("labels " + std::to_string(earlier->second) + " and " + std::to_string(stimulus) +
+                         " both read as " + Quoted(reading) + " in a DL reader (18 characters, capitals)");
+    }
+  }
+  return warnings;
+}
+
+}  // namespace dataset
