@@ -671,15 +671,6 @@ void TextFile::Close(const std::source_location& where) {
   if (int error = Release(); error != 0) Fail(IoStatus(error), "close", error, where);
 }
 
-void TextFile::SyncToStorage(const std::source_location& where) {
-  if (state_ != FileState::Writing) {
-    Fail(state_ == FileState::Closed ? FileNotOpenStatus : NotOpenForWritingStatus, "write to", 0, where);
-  }
-  if (target_ != Target::File) return;
-  WriteOut(where);
-  if (const int error = SyncDescriptor(descriptor_); error != 0) Fail(IoStatus(error), "write to", error, where);
-}
-
 std::string SettleInterruptedAppend(std::string_view name, const std::source_location& where) {
   if (name.empty()) return {};
   const std::string path = SystemName(name);

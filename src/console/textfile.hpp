@@ -21,8 +21,8 @@
 // standard output when writing or appending; nothing is opened or created for it. A
 // TextFile made with ScreenHooks writes that output onto the screen (the program's
 // standard output is the screen), and shows the screen and acts on a break key or a
-// signal while it waits; one made without writes to file descriptor 1. Output to the standard output or to a character device is never held
-// back; output to a file collects in 128-byte buffers, which are handed on whole to a
+// signal while it waits; one made without writes to file descriptor 1. Output to the
+// standard output or to a character device is never held back; output to a file collects in 128-byte buffers, which are handed on whole to a
 // larger block that goes to the file in few system calls, and at CloseFile.
 #pragma once
 
@@ -30,10 +30,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <utility>
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/append_journal.hpp"
 #include "console/program_exit.hpp"
@@ -123,8 +123,6 @@ class TextFile {
   void EndLine(const std::source_location& where) { Put(LineEnd, where); }
   void Close(const std::source_location& where);
 
-  // Writes out what is collected and waits until the file's content is on stable storage.
-  void SyncToStorage(const std::source_location& where = std::source_location::current());
   // For a file just opened for appending, what text written now would need first to
   // start on a line of its own: nothing, LF (the file ends in a lone CR) or CR LF.
   std::string_view MissingLineEnd() const { return missingLineEnd_; }
@@ -134,8 +132,8 @@ class TextFile {
 
  private:
   enum class Target : std::uint8_t { None, File, Device, Screen, StandardStream };
-  // 128 KiB of 128-byte buffers: the largest study's block (about 100 KB) goes to the
-  // file in one write.
+  // 128 KiB of 128-byte buffers: a block of the largest study with codes of two
+  // characters (about 100 KB) goes to the file in one write.
   static constexpr std::size_t BlockBuffers = 1024;
   static constexpr std::size_t BlockSize = BlockBuffers * BufferSize;
 
