@@ -88,14 +88,20 @@ std::string JournalName(std::string_view path) { return std::string(path) + ".jo
 
 void BlockChecksum::Add(std::string_view bytes) {
   total_ += bytes.size();
-  auto mixIn = [this](const unsigned char* chunk) {
-    // Four independent lanes of eight bytes each, so the multiplications overlap.
-    for (std::size_t lane = 0; lane < 4; ++lane) {
+  // Four independent lanes of eight bytes each, so the multiplications overlap; held in
+  // locals, as stores to the object could change the bytes read for all the compiler knows.
+  std::uint64_t first = lanes_[0], second = lanes_[1], third = lanes_[2], fourth = lanes_[3];
+  auto mixIn = [&](const unsigned char* chunk) {
+    auto step = [chunk](std::uint64_t& lane, std::size_t index) {
       std::uint64_t word;
-      std::memcpy(&word, chunk + 8 * lane, sizeof word);
-      lanes_[lane] = (lanes_[lane] ^ word) * 0x100000001b3ULL;
-      lanes_[lane] ^= lanes_[lane] >> 29;
-    }
+      std::memcpy(&word, chunk + 8 * index, sizeof word);
+      lane = (lane ^ word) * 0x100000001b3ULL;
+      lane ^= lane >> 29;
+    };
+    step(first, 0);
+    step(second, 1);
+    step(third, 2);
+    step(fourth, 3);
   };
   auto next = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t left = bytes.size();
@@ -112,6 +118,10 @@ void BlockChecksum::Add(std::string_view bytes) {
   for (; left >= sizeof pending_; left -= sizeof pending_, next += sizeof pending_) mixIn(next);
   std::memcpy(pending_, next, left);
   pendingLength_ = left;
+  lanes_[0] = first;
+  lanes_[1] = second;
+  lanes_[2] = third;
+  lanes_[3] = fourth;
 }
 
 std::uint64_t BlockChecksum::Value() const {

@@ -19,6 +19,10 @@ void Console::Idle() {
   CheckSignals();
 }
 
+ScreenHooks Console::FileHooks() {
+  return {[this] { Present(); }, [this] { Idle(); }, [this](std::string_view text) { WriteText(text); }};
+}
+
 void Console::Break() {
   breakTyped_ = false;
   PendingSignal = 0;

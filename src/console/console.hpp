@@ -10,24 +10,14 @@
 
 #include "console/display.hpp"
 #include "console/keys.hpp"
+#include "console/program_exit.hpp"
 #include "console/screen.hpp"
+#include "console/screen_hooks.hpp"
 #include "console/text.hpp"
 
 inline constexpr int ExitBreakKey = 255;
 inline constexpr int ExitEndOfInput = 254;
 inline constexpr int ExitSignalBase = 128;  // SIGTERM gives 143, SIGHUP 129
-
-// Thrown to leave the program from anywhere: main restores the terminal, prints the
-// message (on standard output, or standard error when `toStandardError`), then the
-// explanation in words on standard error, and exits; with `signal` set it ends as
-// that signal's default action would instead of exiting.
-struct ProgramExit {
-  int code = 0;
-  std::string message;
-  bool toStandardError = false;
-  std::string explanation;
-  int signal = 0;
-};
 
 // Thrown when the experimenter confirms the restart key's question (Console::OfferRestart):
 // the routine that offered it catches it and starts its work again.
@@ -89,6 +79,9 @@ class Console {
   // For work that waits without reading keys: lets the display catch up (with each
   // frame shown the console looks for a typed break key) and acts on a pending signal.
   void Idle();
+  // What a text file needs of this console: Present, Idle, and WriteText for the empty
+  // name's output.
+  ScreenHooks FileHooks();
 
  private:
   Key NextKey();

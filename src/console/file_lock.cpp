@@ -16,9 +16,10 @@ int LockExclusive(int descriptor, const std::function<void()>& whileWaiting) {
   return 0;
 }
 
-bool StillNamed(int descriptor, const char* path) {
+bool StillNamed(int descriptor, const char* path, struct stat* openStatus) {
   struct stat open {};
   struct stat named {};
   if (::fstat(descriptor, &open) != 0 || ::stat(path, &named) != 0) return false;
+  if (openStatus != nullptr) *openStatus = open;
   return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }

@@ -3,6 +3,8 @@
 // Both wait for it the same way, here.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <functional>
 
 // Takes the exclusive flock of the open file `descriptor`, waiting while another program
@@ -12,5 +14,6 @@ int LockExclusive(int descriptor, const std::function<void()>& whileWaiting);
 
 // Whether `path` still names the file open as `descriptor`. A lock taken after a wait
 // may be on a file that a correction has meanwhile renamed away from its name; the
-// locker then opens the name again.
-bool StillNamed(int descriptor, const char* path);
+// locker then opens the name again. When `openStatus` is given it receives the open
+// file's status as found (its size after the wait, say).
+bool StillNamed(int descriptor, const char* path, struct stat* openStatus = nullptr);

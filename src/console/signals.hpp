@@ -1,11 +1,15 @@
-// The one global of the program: the signal that arrived and is not yet acted on.
-// Handlers only store it; the console acts on it at its next key read or write.
+// The signals that end the program, recorded by their handlers and acted on by the
+// console. The program's globals are only what signal handlers must reach: this one,
+// and in terminal.cpp the window-size flag and what the crash handler restores.
 #pragma once
 
 #include <signal.h>
 
 #include <csignal>
 
+// The signal that arrived and is not yet acted on. A global because a signal handler
+// can reach nothing else: handlers only store it; the console acts on it at its next
+// key read or write, and only the console clears it.
 extern volatile std::sig_atomic_t PendingSignal;
 
 // Records every signal whose default action ends the program, to be acted on at the

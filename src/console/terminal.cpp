@@ -24,14 +24,16 @@ namespace {
 
 constexpr int InputDescriptor = STDIN_FILENO;
 
-// Set by SIGWINCH; the next Draw looks at the new size.
+// Set by SIGWINCH; the next Draw looks at the new size. A global: the handler can
+// reach nothing else.
 volatile std::sig_atomic_t WindowSizeChanged = 0;
 
 extern "C" void NoteWindowSizeChange(int) { WindowSizeChanged = 1; }
 
 // What a crash handler needs to give the terminal back without ncurses, which is not
 // safe to call from a signal handler: the modes found at start and the escape
-// sequences that leave the full-screen mode.
+// sequences that leave the full-screen mode. A global for the same reason as the flag
+// above, armed once the terminal is set up.
 struct CrashRestore {
   bool armed = false;
   int descriptor = -1;
@@ -69,6 +71,7 @@ void SetHandler(int number, void (*handler)(int), int flags) {
 }
 
 void ArmCrashRestore(int descriptor, const termios& modes) {
+  // The stack the crash handler runs on (the program's own may be what overflowed).
   static std::array<char, 65536> alternateStack;
   stack_t stack{};
   stack.ss_sp = alternateStack.data();

@@ -261,7 +261,11 @@ TextFile::~TextFile() {
 
 int TextFile::Release() {
   int error = 0;
-  if (ownsDescriptor_ && descriptor_ >= 0 && ::close(descriptor_) != 0 && errno != EINTR) error = errno;
+  if (keeper_ != nullptr) {
+    keeper_ = nullptr;  // the guard closes the descriptor when it goes
+  } else if (ownsDescriptor_ && descriptor_ >= 0 && ::close(descriptor_) != 0 && errno != EINTR) {
+    error = errno;
+  }
   state_ = FileState::Closed;
   target_ = Target::None;
   descriptor_ = -1;
@@ -287,7 +291,7 @@ void TextFile::Fail(std::uint16_t status, const std::source_location& where) {
 }
 
 void TextFile::Interrupted() {
-  if (console_ != nullptr) console_->Idle();
+  if (screen_.actOnInterrupts) screen_.actOnInterrupts();
 }
 
 void TextFile::Open(std::string_view name, int flags, FileState state, bool creating,
@@ -301,13 +305,14 @@ void TextFile::Open(std::string_view name, int flags, FileState state, bool crea
   recoveryNote_.clear();
   readPosition_ = readEnd_ = 0;
   atEnd_ = false;
+  writeAt_ = 0;
   state_ = state;
   if (name_.Empty()) {
     if (state == FileState::Reading) {
       target_ = Target::StandardStream;
       descriptor_ = STDIN_FILENO;
-    } else if (console_ != nullptr) {
-      target_ = Target::Console;
+    } else if (screen_.write) {
+      target_ = Target::Screen;
     } else {
       target_ = Target::StandardStream;
       descriptor_ = STDOUT_FILENO;
@@ -344,7 +349,9 @@ void TextFile::HandOn(std::string_view bytes, const std::source_location& where)
   const char* next = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    ssize_t written = ::write(descriptor_, next, left);
+    // A file's output goes where the program keeps track of; a device's as it comes.
+    ssize_t written = target_ == Target::File ? ::pwrite(descriptor_, next, left, static_cast<off_t>(writeAt_))
+                                              : ::write(descriptor_, next, left);
     if (written < 0) {
       if (errno == EINTR) {
         Interrupted();
@@ -355,6 +362,7 @@ void TextFile::HandOn(std::string_view bytes, const std::source_location& where)
     if (written == 0) Fail(DiskFullStatus, "write to", 0, where);
     next += written;
     left -= static_cast<std::size_t>(written);
+    writeAt_ += written;
   }
 }
 
@@ -369,8 +377,9 @@ void TextFile::WriteOut(const std::source_location& where) {
   HandOn(collected, where);
   if (!padding_.empty()) {
     // The padding that the output replaced goes, whatever of it the output did not cover.
-    const off_t end = ::lseek(descriptor_, 0, SEEK_CUR);
-    if (end < 0 || (end < length_ && ::ftruncate(descriptor_, end) != 0)) Fail(IoStatus(errno), "write to", errno, where);
+    if (writeAt_ < length_ && ::ftruncate(descriptor_, static_cast<off_t>(writeAt_)) != 0) {
+      Fail(IoStatus(errno), "write to", errno, where);
+    }
     padding_.clear();
   }
   next_ = block_.get();
@@ -382,8 +391,8 @@ void TextFile::PutSlowly(std::string_view bytes, const std::source_location& whe
     Fail(state_ == FileState::Closed ? FileNotOpenStatus : NotOpenForWritingStatus, "write to", 0, where);
   }
   switch (target_) {
-    case Target::Console:
-      console_->WriteText(bytes);
+    case Target::Screen:
+      screen_.write(bytes);
       return;
     case Target::Device:
     case Target::StandardStream:
@@ -573,103 +582,93 @@ FileFailure AppendingFailure(std::string_view name) {
   return journalFolderFailure();
 }
 
-void OpenForReading(TextFile& file, std::string_view name, const std::source_location& where) {
-  file.Open(name, O_RDONLY, FileState::Reading, false, where);
+void TextFile::OpenForReading(std::string_view name, const std::source_location& where) {
+  Open(name, O_RDONLY, FileState::Reading, false, where);
 }
 
-void CreateForWriting(TextFile& file, std::string_view name, const std::source_location& where) {
-  file.Open(name, O_WRONLY | O_CREAT | O_TRUNC, FileState::Writing, true, where);
+void TextFile::CreateForWriting(std::string_view name, const std::source_location& where) {
+  Open(name, O_WRONLY | O_CREAT | O_TRUNC, FileState::Writing, true, where);
 }
 
-void OpenForAppending(TextFile& file, std::string_view name, WhenMissing whenMissing,
-                      const std::source_location& where) {
+void TextFile::OpenForAppending(std::string_view name, WhenMissing whenMissing, const std::source_location& where) {
   bool creating = whenMissing == WhenMissing::Create;
   // A save that fails removes the data set it created, perhaps after this program
   // opened the same file: then the name is opened again, a few times at most.
   constexpr int MostOpenings = 100;
+  struct stat locked {};  // the file's status once it is locked
   for (int opening = 1;; ++opening) {
-    file.Open(name, O_RDWR | (creating ? O_CREAT : 0), FileState::Writing, creating, where);
-    if (file.target_ == TextFile::Target::Console || file.target_ == TextFile::Target::StandardStream) return;
-    if (file.target_ != TextFile::Target::File) file.Fail(AccessDeniedStatus, "append to", 0, where);
-    int descriptor = file.descriptor_;
+    Open(name, O_RDWR | (creating ? O_CREAT : 0), FileState::Writing, creating, where);
+    if (target_ == Target::Screen || target_ == Target::StandardStream) return;
+    if (target_ != Target::File) Fail(AccessDeniedStatus, "append to", 0, where);
+    int descriptor = descriptor_;
 
     // Another program holds the lock: show the screen as it stands while we wait, and
     // look for a break key typed meanwhile at each step.
     bool presented = false;
-    const int status = LockExclusive(descriptor, [&file, &presented] {
-      if (!presented && file.console_ != nullptr) file.console_->Present();
+    const int status = LockExclusive(descriptor, [this, &presented] {
+      if (!presented && screen_.present) screen_.present();
       presented = true;
-      file.Interrupted();
+      Interrupted();
     });
-    if (status != 0) file.Fail(IoStatus(status), where);
+    if (status != 0) Fail(IoStatus(status), where);
     // A correction put a new file in its place while we waited, or a failed save removed
     // the file it had created: append to what the name holds now.
-    if (StillNamed(descriptor, SystemName(file.name_).c_str())) break;
-    if (opening == MostOpenings) file.Fail(IoStatus(ENOENT), "append to", ENOENT, where);
+    if (StillNamed(descriptor, SystemName(name_).c_str(), &locked)) break;
+    if (opening == MostOpenings) Fail(IoStatus(ENOENT), "append to", ENOENT, where);
   }
-  const int descriptor = file.descriptor_;
-  if (file.created_) {
+  const int descriptor = descriptor_;
+  if (created_) {
     // The folder that holds the new file itself, also when the name is a link to it.
-    std::string path = SystemName(file.name_);
+    std::string path = SystemName(name_);
     if (char* real = ::realpath(path.c_str(), nullptr); real != nullptr) {
       path = real;
       std::free(real);
     }
     if (const int error = SyncDirectoryOf(path); error != 0) {
-      file.Fail(IoStatus(error), "sync the folder of", error, where);
+      Fail(IoStatus(error), "sync the folder of", error, where);
     }
   }
-  file.FinishInterruptedAppend(where);
-
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) file.Fail(IoStatus(errno), "append to", errno, where);
-  const FileEnd end = ReadFileEnd(descriptor, status.st_size);
+  FinishInterruptedAppend(where);
+  // Settling an interrupted append changed the file's length.
+  if (!recoveryNote_.empty() && ::fstat(descriptor, &locked) != 0) Fail(IoStatus(errno), "append to", errno, where);
+  const FileEnd end = ReadFileEnd(descriptor, locked.st_size);
   // No byte where the file said it had one: it changed under the program.
-  if (end.error != 0) file.Fail(end.error < 0 ? ReadFailedStatus : IoStatus(end.error), "read", std::max(end.error, 0), where);
+  if (end.error != 0) Fail(end.error < 0 ? ReadFailedStatus : IoStatus(end.error), "read", std::max(end.error, 0), where);
   if (end.markOffset >= 0) {
     RuntimeErrorStop(CannotAppendSafelyStatus,
-                     CannotText("append to", NameForFileSystem(file.name_), MarkReason(end.markOffset)), where);
+                     CannotText("append to", NameForFileSystem(name_), MarkReason(end.markOffset)), where);
   }
-  file.length_ = end.appendAt + static_cast<long long>(end.padding.size());
-  file.appendAt_ = end.appendAt;
-  file.padding_ = end.padding;
-  file.missingLineEnd_ = end.lastByte < 0 || end.lastByte == LineFeed ? std::string_view()
+  length_ = end.appendAt + static_cast<long long>(end.padding.size());
+  appendAt_ = end.appendAt;
+  padding_ = end.padding;
+  missingLineEnd_ = end.lastByte < 0 || end.lastByte == LineFeed ? std::string_view()
                          : end.lastByte == CarriageReturn           ? std::string_view("\n")
                                                                     : std::string_view("\r\n");
-  if (::lseek(descriptor, static_cast<off_t>(end.appendAt), SEEK_SET) < 0) file.Fail(IoStatus(errno), where);
+  writeAt_ = end.appendAt;
 }
 
-Text ReadFileLine(TextFile& file, const std::source_location& where) {
-  if (file.state_ != FileState::Reading) {
-    file.Fail(file.state_ == FileState::Closed ? FileNotOpenStatus : NotOpenForReadingStatus, "read", 0, where);
+Text TextFile::ReadLine(const std::source_location& where) {
+  if (state_ != FileState::Reading) {
+    Fail(state_ == FileState::Closed ? FileNotOpenStatus : NotOpenForReadingStatus, "read", 0, where);
   }
   char line[Text::capacity];
   std::size_t length = 0;
   int byte;
-  while ((byte = file.Peek(where)) >= 0 && byte != CarriageReturn && byte != EndOfFileMark) {
-    ++file.readPosition_;
+  while ((byte = Peek(where)) >= 0 && byte != CarriageReturn && byte != EndOfFileMark) {
+    ++readPosition_;
     if (length < sizeof line) line[length++] = static_cast<char>(byte);
   }
   if (byte == CarriageReturn) {
-    ++file.readPosition_;
-    if (file.Peek(where) == LineFeed) ++file.readPosition_;
+    ++readPosition_;
+    if (Peek(where) == LineFeed) ++readPosition_;
   }
   return Text(std::string_view(line, length));
 }
 
-void CloseFile(TextFile& file, const std::source_location& where) {
-  if (file.state_ == FileState::Closed) file.Fail(FileNotOpenStatus, "close", 0, where);
-  if (file.state_ == FileState::Writing) file.WriteOut(where);
-  if (int error = file.Release(); error != 0) file.Fail(IoStatus(error), "close", error, where);
-}
-
-void SyncToStorage(TextFile& file, const std::source_location& where) {
-  if (file.state_ != FileState::Writing) {
-    file.Fail(file.state_ == FileState::Closed ? FileNotOpenStatus : NotOpenForWritingStatus, "write to", 0, where);
-  }
-  if (file.target_ != TextFile::Target::File) return;
-  file.WriteOut(where);
-  if (const int error = SyncDescriptor(file.descriptor_); error != 0) file.Fail(IoStatus(error), "write to", error, where);
+void TextFile::Close(const std::source_location& where) {
+  if (state_ == FileState::Closed) Fail(FileNotOpenStatus, "close", 0, where);
+  if (state_ == FileState::Writing) WriteOut(where);
+  if (int error = Release(); error != 0) Fail(IoStatus(error), "close", error, where);
 }
 
 std::string SettleInterruptedAppend(std::string_view name, const std::source_location& where) {
@@ -681,14 +680,10 @@ std::string SettleInterruptedAppend(std::string_view name, const std::source_loc
   }
   TextFile file;
   OpenForAppending(file, name, WhenMissing::Fail, where);
-  std::string note(RecoveryNote(file));
+  std::string note(file.RecoveryNote());
   CloseFile(file, where);
   return note;
 }
-
-std::string_view MissingLineEnd(const TextFile& file) { return file.missingLineEnd_; }
-
-std::string_view RecoveryNote(const TextFile& file) { return file.recoveryNote_; }
 
 // --- AppendGuard ----------------------------------------------------------------
 
@@ -703,17 +698,15 @@ AppendGuard::AppendGuard(TextFile& file, std::string_view label, const std::sour
   record_.length = file.length_;
   record_.appendAt = file.appendAt_;
   record_.restored = file.padding_;
-  if (file.padding_.empty()) {
-    const off_t position = ::lseek(file.descriptor_, 0, SEEK_CUR);
-    if (position < 0) file.Fail(IoStatus(errno), where);
-    record_.length = record_.appendAt = position;
-  }
+  if (file.padding_.empty()) record_.length = record_.appendAt = file.writeAt_;
   // The first line names the block to the user; a header line is short (an id of at most 126 bytes).
   constexpr std::size_t LabelShown = 160;
   record_.header = std::string(label.substr(0, LabelShown));
   opening_ = JournalOpening(record_);
-  descriptor_ = ::fcntl(file.descriptor_, F_DUPFD_CLOEXEC, 0);
-  if (descriptor_ < 0) file.Fail(IoStatus(errno), where);
+  // The file's own descriptor, shared until the file closes it; the guard then keeps
+  // it open, and with it the lock.
+  descriptor_ = file.descriptor_;
+  file.keeper_ = this;
 
   // The journal, on stable storage before the file is touched.
   journal_ = OpenRetrying(journalPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL);
@@ -722,8 +715,13 @@ AppendGuard::AppendGuard(TextFile& file, std::string_view label, const std::sour
   if (error == 0) error = SyncDescriptor(journal);
   if (error == 0) error = SyncDirectoryOf(journalPath_);
   if (error != 0) {
-    if (journal >= 0) ::unlink(journalPath_.c_str());
+    if (journal >= 0) {
+      ::unlink(journalPath_.c_str());
+      ::close(journal);
+    }
     settled_ = true;
+    file.keeper_ = nullptr;
+    descriptor_ = -1;
     const std::uint16_t status = error < 0 ? DiskFullStatus : IoStatus(error);
     RuntimeErrorStop(status, Explanation(journal < 0 ? "create" : "write to", JournalName(shownName_), status, std::max(error, 0)), where);
   }
@@ -736,7 +734,8 @@ AppendGuard::~AppendGuard() {
   if (!settled_) Undo();
   if (!committed_ && created_) RemoveIfEmpty(descriptor_, path_);
   if (journal_ >= 0) ::close(journal_);
-  ::close(descriptor_);
+  if (file_->keeper_ == this) file_->keeper_ = nullptr;  // the file still has it open
+  else ::close(descriptor_);
 }
 
 bool AppendGuard::Undo() {

@@ -19,10 +19,10 @@
 //
 // The empty name stands for the process's standard input when reading, and for the
 // standard output when writing or appending; nothing is opened or created for it. A
-// TextFile made with a Console writes that output onto the console's screen (the
-// program's standard output is the screen); one made without writes to file
-// descriptor 1. Output to the standard output or to a character device is never held
-// back; output to a file collects in 128-byte buffers, which are handed on whole to a
+// TextFile made with ScreenHooks writes that output onto the screen (the program's
+// standard output is the screen), and shows the screen and acts on a break key or a
+// signal while it waits; one made without writes to file descriptor 1. Output to the
+// standard output or to a character device is never held back; output to a file collects in 128-byte buffers, which are handed on whole to a
 // larger block that goes to the file in few system calls, and at CloseFile.
 #pragma once
 
@@ -33,9 +33,11 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/append_journal.hpp"
-#include "console/console.hpp"
+#include "console/program_exit.hpp"
+#include "console/screen_hooks.hpp"
 #include "console/text.hpp"
 
 inline constexpr std::uint16_t FileNotFoundStatus = 2;
@@ -79,6 +81,9 @@ void CheckIoStatus(std::uint16_t status, const std::source_location& where = std
 
 class AppendGuard;
 
+// The line end of every file the program writes.
+inline constexpr std::string_view LineEnd = "\r\n";
+
 enum class FileState : std::uint8_t { Closed, Reading, Writing };
 // Whether OpenForAppending may create a missing file (it never empties one).
 enum class WhenMissing : std::uint8_t { Fail, Create };
@@ -90,8 +95,9 @@ class TextFile {
 
   // The empty name's output goes to file descriptor 1.
   TextFile() = default;
-  // The empty name's output goes onto the console's screen.
-  explicit TextFile(Console& console) : console_(&console) {}
+  // The empty name's output goes onto the screen, which also shows and acts on
+  // interruptions while the file waits.
+  explicit TextFile(ScreenHooks screen) : screen_(std::move(screen)) {}
   // A file still open is closed without its buffered output: that is how a file is
   // left when the program unwinds past it. A file that OpenForAppending created and
   // that is still empty goes with it.
@@ -102,9 +108,33 @@ class TextFile {
   std::string_view Name() const { return name_.View(); }
   FileState State() const { return state_; }
 
+  // The operations, one for each routine below that takes the file first; those
+  // routines are what callers use, and say what each does.
+  void OpenForReading(std::string_view name, const std::source_location& where);
+  void CreateForWriting(std::string_view name, const std::source_location& where);
+  void OpenForAppending(std::string_view name, WhenMissing whenMissing, const std::source_location& where);
+  Text ReadLine(const std::source_location& where);
+  void WriteField(std::string_view text, std::int16_t width, const std::source_location& where) {
+    if (width > 0 && static_cast<std::size_t>(width) > text.size()) {
+      PutBlanks(static_cast<std::size_t>(width) - text.size(), where);
+    }
+    Put(text, where);
+  }
+  void EndLine(const std::source_location& where) { Put(LineEnd, where); }
+  void Close(const std::source_location& where);
+
+  // For a file just opened for appending, what text written now would need first to
+  // start on a line of its own: nothing, LF (the file ends in a lone CR) or CR LF.
+  std::string_view MissingLineEnd() const { return missingLineEnd_; }
+  // For a file just opened for appending: empty, or a sentence for the user that says
+  // how an append interrupted by a crash was settled (finished or undone).
+  std::string_view RecoveryNote() const { return recoveryNote_; }
+
  private:
-  enum class Target : std::uint8_t { None, File, Device, Console, StandardStream };
-  static constexpr std::size_t BlockBuffers = 512;  // 64 KiB of 128-byte buffers
+  enum class Target : std::uint8_t { None, File, Device, Screen, StandardStream };
+  // 128 KiB of 128-byte buffers: a block of the largest study with codes of two
+  // characters (about 100 KB) goes to the file in one write.
+  static constexpr std::size_t BlockBuffers = 1024;
   static constexpr std::size_t BlockSize = BlockBuffers * BufferSize;
 
   // Appends bytes to the output. The common case, room in the block, is a copy.
@@ -133,19 +163,10 @@ class TextFile {
                          const std::source_location& where);
   [[noreturn]] void Fail(std::uint16_t status, const std::source_location& where);
 
-  friend void OpenForReading(TextFile&, std::string_view, const std::source_location&);
-  friend void CreateForWriting(TextFile&, std::string_view, const std::source_location&);
-  friend void OpenForAppending(TextFile&, std::string_view, WhenMissing, const std::source_location&);
-  friend Text ReadFileLine(TextFile&, const std::source_location&);
-  friend void WriteField(TextFile&, std::string_view, std::int16_t, const std::source_location&);
-  friend void EndLine(TextFile&, const std::source_location&);
-  friend void CloseFile(TextFile&, const std::source_location&);
-  friend void SyncToStorage(TextFile&, const std::source_location&);
-  friend std::string_view MissingLineEnd(const TextFile&);
-  friend std::string_view RecoveryNote(const TextFile&);
+  // The guard keeps the file's own record of the append it watches over.
   friend class AppendGuard;
 
-  Console* console_ = nullptr;
+  ScreenHooks screen_;
   BoundedText<NameCapacity> name_;
   FileState state_ = FileState::Closed;
   Target target_ = Target::None;
@@ -162,8 +183,12 @@ class TextFile {
   std::string padding_;
   std::string_view missingLineEnd_;
   std::string recoveryNote_;
-  // The AppendGuard that output to the file now goes under, if any.
+  // The AppendGuard that output to the file now goes under, if any, and the one that
+  // shares the descriptor and keeps it open once the file closes (it holds the lock).
   AppendGuard* guard_ = nullptr;
+  AppendGuard* keeper_ = nullptr;
+  // Writing to a file: where its next byte goes.
+  long long writeAt_ = 0;
 
   // Reading: the 128-byte buffer and the read position in it.
   char buffer_[BufferSize] = {};
@@ -197,48 +222,50 @@ std::string SettleInterruptedAppend(std::string_view name,
                                     const std::source_location& where = std::source_location::current());
 
 // Opens an existing file for reading; the next read starts at its first byte.
-void OpenForReading(TextFile& file, std::string_view name,
-                    const std::source_location& where = std::source_location::current());
+inline void OpenForReading(TextFile& file, std::string_view name,
+                           const std::source_location& where = std::source_location::current()) {
+  file.OpenForReading(name, where);
+}
 // Creates the file, or empties an existing one, and opens it for writing at its start.
-void CreateForWriting(TextFile& file, std::string_view name,
-                      const std::source_location& where = std::source_location::current());
+inline void CreateForWriting(TextFile& file, std::string_view name,
+                             const std::source_location& where = std::source_location::current()) {
+  file.CreateForWriting(name, where);
+}
 // Opens an existing regular file (or with WhenMissing::Create a new one, whose folder
 // is then synced) for writing at its end, holding an exclusive lock on it until it is
 // closed, so that two programs appending to one file take turns. An append that a
 // crash interrupted (its journal is still there) is first finished or undone; see
-// RecoveryNote. End-of-file padding (a byte 26 within the last 128 bytes followed by
+// TextFile::RecoveryNote. End-of-file padding (a byte 26 within the last 128 bytes followed by
 // nothing but bytes 26 and line ends) is replaced by the first output; a byte 26 there
 // with other data behind it stops the program with 106 and the file as it is.
-void OpenForAppending(TextFile& file, std::string_view name, WhenMissing whenMissing = WhenMissing::Fail,
-                      const std::source_location& where = std::source_location::current());
+inline void OpenForAppending(TextFile& file, std::string_view name, WhenMissing whenMissing = WhenMissing::Fail,
+                             const std::source_location& where = std::source_location::current()) {
+  file.OpenForAppending(name, whenMissing, where);
+}
 
 // Reads one line: the bytes up to a CR, a byte 26 or the end (the first 255 of them),
 // then passes over the CR and one LF right behind it. A lone LF stays in the text. At
 // a byte 26 or the end every read gives the empty text.
-Text ReadFileLine(TextFile& file, const std::source_location& where = std::source_location::current());
+inline Text ReadFileLine(TextFile& file, const std::source_location& where = std::source_location::current()) {
+  return file.ReadLine(where);
+}
 
 // Writes `text`, after width - length blanks when width is greater than its length.
-void WriteField(TextFile& file, std::string_view text, std::int16_t width = 0,
-                const std::source_location& where = std::source_location::current());
+inline void WriteField(TextFile& file, std::string_view text, std::int16_t width = 0,
+                       const std::source_location& where = std::source_location::current()) {
+  file.WriteField(text, width, where);
+}
 // Writes n in decimal (as IntToText writes it), right-justified in `width` like WriteField.
 void WriteNumber(TextFile& file, std::int32_t n, std::int16_t width = 0,
                  const std::source_location& where = std::source_location::current());
-// The line end of every file the program writes.
-inline constexpr std::string_view LineEnd = "\r\n";
 // Writes a line end: LineEnd.
-void EndLine(TextFile& file, const std::source_location& where = std::source_location::current());
+inline void EndLine(TextFile& file, const std::source_location& where = std::source_location::current()) {
+  file.EndLine(where);
+}
 // Writes out what is collected (for a file open for writing), then closes the file.
-void CloseFile(TextFile& file, const std::source_location& where = std::source_location::current());
-// Writes out what is collected and waits until the file's content is on stable storage.
-void SyncToStorage(TextFile& file, const std::source_location& where = std::source_location::current());
-
-// For a file just opened for appending, what text written now would need first to
-// start on a line of its own: nothing, LF (the file ends in a lone CR) or CR LF.
-std::string_view MissingLineEnd(const TextFile& file);
-
-// For a file just opened for appending: empty, or a sentence for the user that says
-// how an append interrupted by a crash was settled (finished or undone).
-std::string_view RecoveryNote(const TextFile& file);
+inline void CloseFile(TextFile& file, const std::source_location& where = std::source_location::current()) {
+  file.Close(where);
+}
 
 // Makes what is written to a file open for appending from here on one whole append.
 // First a journal beside the file records what the file holds (on stable storage
@@ -249,7 +276,7 @@ std::string_view RecoveryNote(const TextFile& file);
 // for the next start and the stop says so in words. A file that OpenForAppending
 // created is removed again then. `label` (the block's first line) names the append to
 // the user should a crash interrupt it. The guard keeps the file's lock until it goes,
-// even after CloseFile; it must not outlive the file. Standard output, the console and
+// even after CloseFile; it must not outlive the file. Standard output, the screen and
 // devices are not guarded.
 class AppendGuard {
  public:
@@ -270,7 +297,7 @@ class AppendGuard {
   void UndoBeforeStop(std::string& explanation);
 
   TextFile* file_ = nullptr;
-  int descriptor_ = -1;  // a duplicate of the file's, alive until the guard goes
+  int descriptor_ = -1;  // the file's; the guard closes it when the file closed first
   int journal_ = -1;
   std::string path_;     // the name as the file system takes it
   std::string journalPath_;
@@ -282,14 +309,6 @@ class AppendGuard {
   bool settled_ = false;  // committed, or put back (or given up on) already
   bool committed_ = false;
 };
-
-inline void WriteField(TextFile& file, std::string_view text, std::int16_t width,
-                       const std::source_location& where) {
-  if (width > 0 && static_cast<std::size_t>(width) > text.size()) {
-    file.PutBlanks(static_cast<std::size_t>(width) - text.size(), where);
-  }
-  file.Put(text, where);
-}
 
 inline void WriteNumber(TextFile& file, std::int32_t n, std::int16_t width, const std::source_location& where) {
   char digits[11];
@@ -304,4 +323,3 @@ inline void WriteNumber(TextFile& file, std::int32_t n, std::int16_t width, cons
   WriteField(file, std::string_view(start, static_cast<std::size_t>(end - start)), width, where);
 }
 
-inline void EndLine(TextFile& file, const std::source_location& where) { file.Put(LineEnd, where); }

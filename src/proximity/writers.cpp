@@ -1,6 +1,8 @@
 #include "proximity/writers.hpp"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "console/textfile.hpp"
@@ -42,12 +44,24 @@ using RowLine = std::array<char, 3 * MaxStimuli + 4>;
 std::string_view RowText(const StudyState& state, int i, const CodeTexts& codeTexts, RowLine& line) {
   const auto& codes = state.Proximity[static_cast<std::size_t>(i)];
   char* end = line.data();
-  for (int j = 1; j <= state.StimulusCount; ++j) {
+  auto put = [&end, &codeTexts, &codes](int j) {
     // Read once into a register: the store below could otherwise alias the table.
-    const PackedCodeText code = codeTexts[codes[static_cast<std::size_t>(j)]];
-    std::memcpy(end, code.characters.data(), code.characters.size());
-    end += code.Length();
+    std::uint32_t word;
+    std::memcpy(&word, codeTexts[codes[static_cast<std::size_t>(j)]].characters.data(), sizeof word);
+    std::memcpy(end, &word, sizeof word);
+    // The count, the fourth byte, read from the word without a further load.
+    end += std::endian::native == std::endian::little ? word >> 24 : word & 0xFF;
+  };
+  // Four codes a turn: the loop's own bookkeeping costs about as much as a code.
+  const int count = state.StimulusCount;
+  int j = 1;
+  for (; j + 3 <= count; j += 4) {
+    put(j);
+    put(j + 1);
+    put(j + 2);
+    put(j + 3);
   }
+  for (; j <= count; ++j) put(j);
   return {line.data(), static_cast<std::size_t>(end - line.data())};
 }
 
@@ -67,13 +81,13 @@ void SaveProximity(Context& context, const CodeTexts& codeTexts) {
   console.ClearScreen();
   console.WriteAt(20, 5, "Saving:");
 
-  TextFile file(console);
+  TextFile file(console.FileHooks());
   // Never empties the data set, even when another program created it a moment ago.
   OpenForAppending(file, state.OutputName, WhenMissing::Create);
   // The header line names the block, should a crash cut its save short.
   const std::string header = HeaderText(state);
   AppendGuard guard(file, header);
-  if (!MissingLineEnd(file).empty()) WriteField(file, MissingLineEnd(file), 0);
+  if (!file.MissingLineEnd().empty()) WriteField(file, file.MissingLineEnd(), 0);
   WriteField(file, header, 0);
   EndLine(file);
 

@@ -2,6 +2,7 @@
 // to a data set.
 #include <clocale>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,9 +37,6 @@ constexpr std::string_view Usage =
 // A defaults file's name that the program cannot hold.
 constexpr int ExitBadArgument = 2;
 
-// The study state is large (the 225 x 225 matrix); it lives for the whole run.
-StudyState studyState;
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,8 +64,11 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  return RunOnConsole([&commandTail](Console& console) {
-    Context context{console, studyState};
+  // The study state is large (the 225 x 225 matrix): on the heap, for the whole run,
+  // zeroed as a new one is.
+  const auto studyState = std::make_unique<StudyState>();
+  return RunOnConsole([&commandTail, &studyState](Console& console) {
+    Context context{console, *studyState};
     RunMainRoutine(context, commandTail);
   });
 }

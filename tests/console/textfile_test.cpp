@@ -98,7 +98,7 @@ TEST(TextFileWriting, OutputLargerThanTheBlockArrivesWholeAndInOrder) {
 
 TEST(TextFileWriting, TheEmptyNameWritesOntoTheConsole) {
   Harness harness;
-  TextFile file(harness.console);
+  TextFile file(harness.console.FileHooks());
   OpenForAppending(file, "");
   WriteField(file, "12 3");
   EndLine(file);
@@ -178,7 +178,7 @@ TEST(OpenForAppending, TellsWhichLineEndTheFileLacks) {
     directory.Write("data.txt", test.content);
     TextFile file;
     OpenForAppending(file, directory.Path("data.txt"));
-    EXPECT_EQ(MissingLineEnd(file), test.missing) << testing::PrintToString(test.content);
+    EXPECT_EQ(file.MissingLineEnd(), test.missing) << testing::PrintToString(test.content);
     CloseFile(file);
   }
 }
@@ -199,6 +199,43 @@ TEST(OpenForAppending, HoldsAnExclusiveLockUntilTheFileAndItsGuardAreGone) {
     EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "the guard keeps the lock after the close";
   }
   EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  ::close(other);
+}
+
+// While another program holds the lock the file shows the screen once, before the
+// wait, and asks the screen to act on interruptions at every step; an interruption
+// that ends the program ends the wait with the file untouched and unlocked.
+TEST(OpenForAppending, WaitingForTheLockShowsTheScreenOnceAndActsOnInterruptions) {
+  ScratchDirectory directory;
+  directory.Write("data.txt", "abc\r\n\x1a");
+  const std::string path = directory.Path("data.txt");
+  int other = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  std::vector<std::string> calls;
+  ScreenHooks hooks;
+  hooks.present = [&calls] { calls.push_back("present"); };
+  hooks.actOnInterrupts = [&calls] {
+    calls.push_back("act");
+    if (calls.size() == 4) throw ProgramExit{255, "^C", false, {}, 0};
+  };
+  {
+    TextFile file(std::move(hooks));
+    try {
+      OpenForAppending(file, path);
+      ADD_FAILURE() << "the wait did not end";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.code, 255);
+    }
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"present", "act", "act", "act"}));
+  EXPECT_EQ(directory.Read("data.txt"), "abc\r\n\x1a");
+  ::flock(other, LOCK_UN);
+  {
+    TextFile file;
+    OpenForAppending(file, path);  // nothing was left holding the lock
+    CloseFile(file);
+  }
   ::close(other);
 }
 
