@@ -162,11 +162,14 @@ void SubjectsTable(std::ostringstream& page, const dataset::StudyAnalysis& study
   page << "</tbody></table></section>\n";
 }
 
-void PairTable(std::ostringstream& page, const char* title, const std::vector<dataset::PairCounts>& pairs) {
+// A labels file holds checked UTF-8, so a name is only escaped for the page.
+void PairTable(std::ostringstream& page, const char* title, const std::vector<dataset::PairCounts>& pairs,
+               const dataset::StimulusNames& names) {
   page << "<div><h3>" << title << "</h3>\n<table><thead><tr><th>Pair</th><th class=\"number\">Together</th>"
           "<th class=\"number\">Placed both</th><th class=\"number\">Proportion</th></tr></thead><tbody>\n";
   for (const auto& pair : pairs) {
-    page << "<tr><td>" << pair.first << " &amp; " << pair.second << "</td><td class=\"number\">" << pair.together
+    page << "<tr><td>" << EscapedForXml(names.Name(pair.first)) << " &amp; " << EscapedForXml(names.Name(pair.second))
+         << "</td><td class=\"number\">" << pair.together
          << "</td><td class=\"number\">" << pair.placed << "</td><td class=\"number\">"
          << Number(static_cast<double>(pair.together) / pair.placed, "%.3f") << "</td></tr>\n";
   }
@@ -256,8 +259,8 @@ std::string ReportPage(const dataset::StudyAnalysis& study, const StudyFacts& fa
 
   SubjectsTable(page, study);
   page << "<section id=\"pairs\"><h2>Pairs sorted together most and least often</h2>\n<div class=\"pairs\">\n";
-  PairTable(page, "Most often", facts.mostOften);
-  PairTable(page, "Least often", facts.leastOften);
+  PairTable(page, "Most often", facts.mostOften, study.names);
+  PairTable(page, "Least often", facts.leastOften, study.names);
   page << "</div></section>\n";
   Methods(page, study, facts);
   page << "</body>\n</html>\n";

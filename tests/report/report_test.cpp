@@ -182,6 +182,21 @@ TEST(ReportCommand, TellsWhatTheReadingFound) {
   EXPECT_NE(page.find("No bootstrap was asked for"), std::string::npos);
 }
 
+// With --labels the pictures and the pairs name the stimuli by their labels, escaped for
+// the page and not taken for markup.
+TEST(ReportCommand, NamesTheStimuliByTheirLabels) {
+  ScratchDirectory scratch;
+  scratch.Write("study.dat", GroupedStudy(10, 3, 8, 7));
+  scratch.Write("names.txt", "apple\nb&w\ncherry\ndate\nelder\nfig\ngrape\nhaw\ninca\nju\u00f1o\n");
+  ProgramRun run = RunDataProgramWith({"report", "--bootstrap", "0", "--labels", scratch.Path("names.txt"), "-o",
+                                       scratch.Path("report.html"), scratch.Path("study.dat")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string page = scratch.Read("report.html");
+  EXPECT_NE(page.find("<tr><td>apple &amp; b&amp;w</td>"), std::string::npos) << "pairs by name";
+  EXPECT_NE(page.find("ju\u00f1o"), std::string::npos) << "a UTF-8 name stands as it is";
+  EXPECT_EQ(page.find("b&w"), std::string::npos) << "a name is escaped everywhere";
+}
+
 TEST(ReportCommand, BadUsageIsRefused) {
   struct Case {
     std::vector<std::string> arguments;
