@@ -9,12 +9,6 @@ namespace dataset {
 
 namespace {
 
-Measure MeasureNamed(const std::string& name) {
-  if (name == "count") return Measure::Count;
-  if (name == "dissimilarity") return Measure::Dissimilarity;
-  return Measure::Proportion;
-}
-
 void AppendMeasure(std::string& line, Measure measure, std::uint32_t together, std::uint32_t placed) {
   if (placed == 0) {
     line += "NA";
@@ -78,7 +72,7 @@ int RunAggregate(const DataOptions& options, DataStreams& streams) {
   }
   CheckLabelCount(names, aggregate.StimulusCount(), "the data set");
   OutputFile output(options.output, streams.out);
-  WriteMatrix(output.Stream(), aggregate, MeasureNamed(options.measure), names);
+  WriteMatrix(output.Stream(), aggregate, options.measure, names);
   output.Commit();
   if (options.top > 0) {
     // Without -o the lists follow the matrix after a blank line.

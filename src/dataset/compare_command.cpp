@@ -144,7 +144,7 @@ std::string Count(std::uint64_t count, std::string_view one, std::string_view ma
 }  // namespace
 
 int RunCompare(const DataOptions& options, DataStreams& streams) {
-  const bool csv = options.format == "csv";
+  const bool csv = options.listingFormat == ListingFormat::Csv;
   std::ostream& notes = csv ? streams.err : streams.out;
   // The two files are read side by side, each on its own, and reported in turn.
   Transcription a;

@@ -8,18 +8,21 @@ namespace dataset {
 int RunExport(const DataOptions& options, DataStreams& streams) {
   const StimulusNames names = ReadLabelsFile(options.labels);
   std::unique_ptr<BlockExport> exporter;
-  if (options.format == "long") exporter = MakeLongExport(options.output, streams.out, names);
-  if (options.format == "matrices") exporter = MakeMatrixExport(options.output, names);
-  if (options.format == "dl") exporter = MakeDlExport(options.output, streams.out, names);
-  if (options.format == "piles") exporter = MakePilesTableExport(options.output, streams.out, names);
-  if (options.format == "pilelist") exporter = MakePileListExport(options.output, streams.out, names);
-  if (options.format == "dl") {
+  switch (options.exportFormat) {
+    case ExportFormat::Long: exporter = MakeLongExport(options.output, streams.out, names); break;
+    case ExportFormat::Matrices: exporter = MakeMatrixExport(options.output, names); break;
+    case ExportFormat::Dl: exporter = MakeDlExport(options.output, streams.out, names); break;
+    case ExportFormat::Piles: exporter = MakePilesTableExport(options.output, streams.out, names); break;
+    case ExportFormat::PileList: exporter = MakePileListExport(options.output, streams.out, names); break;
+  }
+  const bool dl = options.exportFormat == ExportFormat::Dl;
+  if (dl) {
     for (const auto& warning : DlLabelWarnings(names)) streams.err << "varno-data: warning: " << warning << '\n';
   }
   // One DL file holds matrices of one size, and mixing the forms would mix two scales;
   // a table of piles has one row a stimulus.
-  SameSizeBlocks alike(options.format == "dl");
-  bool needAlike = options.format == "dl" || options.format == "piles";
+  SameSizeBlocks alike(dl);
+  bool needAlike = dl || options.exportFormat == ExportFormat::Piles;
   UseTotals totals = UseWholeBlocks(options.inputs, streams.in, streams.err, options.skipBad,
                                     [&](const std::string& label, const Block& block) {
                                       if (needAlike && !alike.Accept(label, block, streams.err)) return;

@@ -49,13 +49,6 @@ std::string_view Field(const CsvRecord& record, int column) {
 
 }  // namespace
 
-ImportFormat ImportFormatNamed(const std::string& name) {
-  if (name == "pilelist") return ImportFormat::PileList;
-  if (name == "cards") return ImportFormat::Cards;
-  if (name == "rows") return ImportFormat::Rows;
-  return ImportFormat::Piles;
-}
-
 SortImport::SortImport(ImportFormat format, const StimulusNames& names, int stimulusCount)
     : format_(format), names_(names), givenCount_(stimulusCount) {}
 

@@ -29,9 +29,6 @@ namespace dataset {
 
 enum class ImportFormat { Piles, PileList, Cards, Rows };
 
-// ImportFormat named as on the command line (piles, pilelist, cards or rows).
-ImportFormat ImportFormatNamed(const std::string& name);
-
 class SortImport {
  public:
   // `stimulusCount` 0 when the inputs are to give it.

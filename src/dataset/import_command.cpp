@@ -18,7 +18,7 @@ int RunImport(const DataOptions& options, DataStreams& streams) {
     throw UsageError("--stimuli " + std::to_string(options.stimuli) + " but the labels name " +
                      std::to_string(names.Count()) + " stimuli");
   }
-  SortImport import(ImportFormatNamed(options.from), names, options.stimuli);
+  SortImport import(options.from, names, options.stimuli);
   for (const auto& input : options.inputs) import.Read(InputLabel(input), ReadWholeInput(input, streams.in));
   const std::string blocks = import.Blocks();
   if (!import.Problems().empty()) {

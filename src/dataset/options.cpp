@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <optional>
+#include <set>
 
 #include "study_rules.hpp"
 
@@ -107,22 +109,165 @@ const char* const DataHelpText =
 
 namespace {
 
-const std::vector<std::string> Commands = {"check", "export", "aggregate", "piles", "compare", "remove", "replace", "merge",
-                                           "analyse", "analyze", "plot", "import", "report"};
-const std::vector<std::string> ListingFormats = {"csv"};
-const std::vector<std::string> PictureKinds = {"map", "dendrogram", "heatmap"};
-const std::vector<std::string> Formats = {"long", "matrices", "dl", "piles", "pilelist"};
-const std::vector<std::string> ImportFormats = {"piles", "pilelist", "cards", "rows"};
-const std::vector<std::string> Measures = {"count", "proportion", "dissimilarity"};
+template <typename Value>
+struct Choice {
+  const char* name;
+  Value value;
+};
 
-bool OneOf(const std::string& value, const std::vector<std::string>& choices) {
-  return std::find(choices.begin(), choices.end(), value) != choices.end();
+const std::vector<Choice<Command>> CommandNames = {
+    {"check", Command::Check},     {"export", Command::Export}, {"aggregate", Command::Aggregate},
+    {"piles", Command::Piles},     {"compare", Command::Compare}, {"remove", Command::Remove},
+    {"replace", Command::Replace}, {"merge", Command::Merge},   {"analyse", Command::Analyse},
+    {"analyze", Command::Analyse}, {"plot", Command::Plot},     {"import", Command::Import},
+    {"report", Command::Report}};
+const std::vector<Choice<ExportFormat>> ExportFormats = {{"long", ExportFormat::Long},
+                                                         {"matrices", ExportFormat::Matrices},
+                                                         {"dl", ExportFormat::Dl},
+                                                         {"piles", ExportFormat::Piles},
+                                                         {"pilelist", ExportFormat::PileList}};
+const std::vector<Choice<ListingFormat>> ListingFormats = {{"csv", ListingFormat::Csv}};
+const std::vector<Choice<ImportFormat>> ImportFormats = {{"piles", ImportFormat::Piles},
+                                                         {"pilelist", ImportFormat::PileList},
+                                                         {"cards", ImportFormat::Cards},
+                                                         {"rows", ImportFormat::Rows}};
+const std::vector<Choice<Measure>> Measures = {
+    {"count", Measure::Count}, {"proportion", Measure::Proportion}, {"dissimilarity", Measure::Dissimilarity}};
+const std::vector<Choice<plot::PictureKind>> PictureKinds = {{"map", plot::PictureKind::Map},
+                                                             {"dendrogram", plot::PictureKind::Dendrogram},
+                                                             {"heatmap", plot::PictureKind::HeatMap}};
+
+// The value `text` names among `choices`, or none.
+template <typename Value>
+std::optional<Value> Named(const std::string& text, const std::vector<Choice<Value>>& choices) {
+  for (const auto& choice : choices) {
+    if (text == choice.name) return choice.value;
+  }
+  return std::nullopt;
 }
 
-std::string Choices(const std::vector<std::string>& choices) {
+// The names of `choices` as the usage messages list them: a|b|c.
+template <typename Value>
+std::string Choices(const std::vector<Choice<Value>>& choices) {
   std::string text;
-  for (const auto& choice : choices) text += (text.empty() ? "" : "|") + choice;
+  for (const auto& choice : choices) text += (text.empty() ? "" : "|") + std::string(choice.name);
   return text;
+}
+
+// The options that only some commands take, in the order their misuse is reported.
+enum class Option {
+  Format, Strict, Subject, Occurrence, From, Append, Backup, AllowDuplicateIds, SkipBad, Output,
+  Measure, Top, Dimensions, Clusters, Bootstrap, Seed, LeaveOutStimuliWithoutData, Kind, Width, Height,
+  Stimuli, Labels
+};
+
+struct OptionName {
+  Option option;
+  const char* name;
+};
+
+const std::vector<OptionName> OptionNames = {
+    {Option::Format, "--format"},
+    {Option::Strict, "--strict"},
+    {Option::Subject, "--subject"},
+    {Option::Occurrence, "--occurrence"},
+    {Option::From, "--from"},
+    {Option::Append, "--append"},
+    {Option::Backup, "--backup"},
+    {Option::AllowDuplicateIds, "--allow-duplicate-ids"},
+    {Option::SkipBad, "--skip-bad"},
+    {Option::Output, "-o"},
+    {Option::Measure, "--measure"},
+    {Option::Top, "--top"},
+    {Option::Dimensions, "--dimensions"},
+    {Option::Clusters, "--clusters"},
+    {Option::Bootstrap, "--bootstrap"},
+    {Option::Seed, "--seed"},
+    {Option::LeaveOutStimuliWithoutData, "--leave-out-stimuli-without-data"},
+    {Option::Kind, "--kind"},
+    {Option::Width, "--width"},
+    {Option::Height, "--height"},
+    {Option::Stimuli, "--stimuli"},
+    {Option::Labels, "--labels"}};
+
+// An option a command cannot do without, and how its usage message shows it.
+struct Need {
+  Option option;
+  std::string shown;
+};
+
+// What each command takes beyond --help, --version and its inputs, and what it needs;
+// in the order the usage messages list the commands.
+struct CommandRule {
+  Command command;
+  const char* name;
+  std::vector<Option> takes;
+  std::vector<Need> needs;
+};
+
+const std::vector<CommandRule>& CommandRules() {
+  using enum Option;
+  static const std::vector<CommandRule> rules = {
+      {Command::Check, "check", {Strict}, {}},
+      {Command::Export, "export", {Format, SkipBad, Output, Labels}, {{Format, "--format " + Choices(ExportFormats)}}},
+      {Command::Aggregate,
+       "aggregate",
+       {SkipBad, Output, Measure, Top, Labels},
+       {{Measure, "--measure " + Choices(Measures)}}},
+      {Command::Piles, "piles", {Format}, {}},
+      {Command::Compare, "compare", {Format}, {}},
+      {Command::Remove, "remove", {Subject, Occurrence, Backup}, {{Subject, "--subject ID"}}},
+      {Command::Replace, "replace", {From, Append, Backup}, {{From, "--from FIXES"}}},
+      {Command::Merge, "merge", {AllowDuplicateIds, Output}, {{Output, "-o OUT"}}},
+      {Command::Analyse,
+       "analyse",
+       {SkipBad, Output, Dimensions, Clusters, Bootstrap, Seed, LeaveOutStimuliWithoutData},
+       {}},
+      {Command::Import,
+       "import",
+       {From, Output, Stimuli, Labels},
+       {{From, "--from " + Choices(ImportFormats)}, {Output, "-o OUT"}}},
+      {Command::Plot,
+       "plot",
+       {SkipBad, Output, Dimensions, Clusters, Bootstrap, Seed, LeaveOutStimuliWithoutData, Kind, Width, Height, Labels},
+       {{Kind, "--kind " + Choices(PictureKinds)}, {Output, "-o FILE.svg, FILE.pdf or FILE.png"}}},
+      {Command::Report,
+       "report",
+       {SkipBad, Output, Dimensions, Clusters, Bootstrap, Seed, LeaveOutStimuliWithoutData, Labels},
+       {{Output, "-o FILE.html"}}}};
+  return rules;
+}
+
+const CommandRule& RuleOf(Command command) {
+  const auto& rules = CommandRules();
+  return *std::find_if(rules.begin(), rules.end(), [&](const CommandRule& rule) { return rule.command == command; });
+}
+
+bool Takes(const CommandRule& rule, Option option) {
+  return std::find(rule.takes.begin(), rule.takes.end(), option) != rule.takes.end();
+}
+
+// "OPTION belongs to a, b and c": the commands that take `option`.
+std::string BelongsTo(const OptionName& option) {
+  std::vector<std::string> names;
+  for (const auto& rule : CommandRules()) {
+    if (Takes(rule, option.option)) names.push_back(rule.name);
+  }
+  std::string text = std::string(option.name) + " belongs to ";
+  for (std::size_t at = 0; at < names.size(); ++at) {
+    if (at > 0) text += at + 1 == names.size() ? " and " : ", ";
+    text += names[at];
+  }
+  return text;
+}
+
+// The value `text` names among `choices`, or UsageError("OPTION takes a|b|c" + tail).
+template <typename Value>
+Value ChosenValue(const std::string& option, const std::string& text, const std::vector<Choice<Value>>& choices,
+                  const std::string& tail = "") {
+  std::optional<Value> value = Named(text, choices);
+  if (!value) throw UsageError(option + " takes " + Choices(choices) + tail);
+  return *value;
 }
 
 // A whole decimal number from `minimum` up, or UsageError(complaint).
@@ -139,12 +284,9 @@ Number WholeNumber(const std::string& text, Number minimum, const std::string& c
 DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
   DataOptions options;
   bool onlyInputs = false;
-  bool topGiven = false;
-  bool subjectGiven = false;
-  bool fromGiven = false;
+  std::set<Option> given;
+  std::string formatValue;
   std::string fromValue;
-  bool analysisGiven = false;
-  bool pictureGiven = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
     std::string name = argument;
@@ -164,9 +306,9 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
     };
 
     if (onlyInputs || argument == "-" || argument.empty() || argument[0] != '-') {
-      if (options.command.empty() && !onlyInputs) {
-        if (!OneOf(argument, Commands)) throw UsageError("unknown command \"" + argument + "\"");
-        options.command = argument == "analyze" ? "analyse" : argument;
+      if (!options.command && !onlyInputs) {
+        options.command = Named(argument, CommandNames);
+        if (!options.command) throw UsageError("unknown command \"" + argument + "\"");
       } else {
         options.inputs.push_back(argument);
       }
@@ -177,161 +319,128 @@ DataOptions ParseDataArguments(const std::vector<std::string>& arguments) {
     } else if (name == "--version") {
       options.version = true;
     } else if (name == "--format") {
-      options.format = takeValue();
+      formatValue = takeValue();
+      given.insert(Option::Format);
     } else if (name == "--measure") {
-      options.measure = takeValue();
-      if (!OneOf(options.measure, Measures)) throw UsageError("--measure takes " + Choices(Measures));
+      options.measure = ChosenValue("--measure", takeValue(), Measures);
+      given.insert(Option::Measure);
     } else if (name == "--top") {
       options.top = WholeNumber(takeValue(), 1, "--top takes a whole number of pairs, 1 or more");
-      topGiven = true;
+      given.insert(Option::Top);
     } else if (name == "--dimensions") {
       options.dimensions = WholeNumber(takeValue(), 1, "--dimensions takes a whole number of axes, 1 or more");
-      analysisGiven = true;
+      given.insert(Option::Dimensions);
     } else if (name == "--clusters") {
       options.clusters = WholeNumber(takeValue(), 1, "--clusters takes a whole number of groups, 1 or more");
-      analysisGiven = true;
+      given.insert(Option::Clusters);
     } else if (name == "--bootstrap") {
       options.bootstrap = WholeNumber(takeValue(), 0, "--bootstrap takes a whole number of resamples, 0 or more");
-      analysisGiven = true;
+      given.insert(Option::Bootstrap);
     } else if (name == "--seed") {
       options.seed = WholeNumber(takeValue(), std::uint64_t{0}, "--seed takes a whole number, 0 or more");
-      analysisGiven = true;
+      given.insert(Option::Seed);
     } else if (name == "--leave-out-stimuli-without-data") {
       options.leaveOutStimuliWithoutData = true;
-      analysisGiven = true;
+      given.insert(Option::LeaveOutStimuliWithoutData);
     } else if (name == "--kind") {
-      options.kind = takeValue();
-      if (!OneOf(options.kind, PictureKinds)) throw UsageError("--kind takes " + Choices(PictureKinds));
+      options.kind = ChosenValue("--kind", takeValue(), PictureKinds);
+      given.insert(Option::Kind);
     } else if (name == "--width") {
       options.width = WholeNumber(takeValue(), 1, "--width takes a whole number, 1 or more");
-      pictureGiven = true;
+      given.insert(Option::Width);
     } else if (name == "--height") {
       options.height = WholeNumber(takeValue(), 1, "--height takes a whole number, 1 or more");
-      pictureGiven = true;
+      given.insert(Option::Height);
     } else if (name == "-o" || name == "--output") {
       options.output = takeValue();
       if (options.output.empty()) throw UsageError("-o needs a name");
+      given.insert(Option::Output);
     } else if (name == "--skip-bad") {
       options.skipBad = true;
+      given.insert(Option::SkipBad);
     } else if (name == "--strict") {
       options.strict = true;
+      given.insert(Option::Strict);
     } else if (name == "--subject") {
       options.subject = takeValue();
-      subjectGiven = true;
+      given.insert(Option::Subject);
     } else if (name == "--occurrence") {
-      std::string count = takeValue();
-      auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), options.occurrence);
-      if (error != std::errc() || end != count.data() + count.size() || options.occurrence < 1) {
-        throw UsageError("--occurrence takes a whole number, 1 or more");
-      }
+      options.occurrence = WholeNumber(takeValue(), 1, "--occurrence takes a whole number, 1 or more");
+      given.insert(Option::Occurrence);
     } else if (name == "--from") {
       // replace takes a file of fixes, import a format: which, the command says.
       fromValue = takeValue();
-      fromGiven = true;
+      given.insert(Option::From);
     } else if (name == "--append") {
       options.append = true;
+      given.insert(Option::Append);
     } else if (name == "--backup") {
       options.backup = takeValue();
       if (options.backup.empty()) throw UsageError("--backup needs a name");
+      given.insert(Option::Backup);
     } else if (name == "--allow-duplicate-ids") {
       options.allowDuplicateIds = true;
+      given.insert(Option::AllowDuplicateIds);
     } else if (name == "--labels") {
       options.labels = takeValue();
       if (options.labels.empty()) throw UsageError("--labels needs a file name");
+      given.insert(Option::Labels);
     } else if (name == "--stimuli") {
       const std::string complaint =
           "--stimuli takes a number from " + std::to_string(MinStimuli) + " to " + std::to_string(MaxStimuli);
       options.stimuli = WholeNumber(takeValue(), MinStimuli, complaint);
       if (options.stimuli > MaxStimuli) throw UsageError(complaint);
+      given.insert(Option::Stimuli);
     } else {
       throw UsageError("unknown option " + argument);
     }
   }
 
   if (options.help || options.version) return options;
-  if (options.command.empty()) throw UsageError("no command given");
-  const std::string& command = options.command;
-  if (fromGiven && command == "import") {
-    if (!OneOf(fromValue, ImportFormats)) throw UsageError("--from takes " + Choices(ImportFormats) + " with import");
-    options.from = fromValue;
-  } else if (fromGiven) {
-    if (fromValue.empty()) throw UsageError("--from needs a file name");
-    options.fixes = fromValue;
+  if (!options.command) throw UsageError("no command given");
+  const Command command = *options.command;
+  const CommandRule& rule = RuleOf(command);
+  for (const auto& option : OptionNames) {
+    if (given.count(option.option) != 0 && !Takes(rule, option.option)) throw UsageError(BelongsTo(option));
   }
-  const bool listing = command == "piles" || command == "compare";
-  if (!options.format.empty() && command != "export" && !listing) {
-    throw UsageError("--format belongs to export, piles and compare");
+
+  if (given.count(Option::Format) != 0) {
+    if (command == Command::Export) {
+      options.exportFormat = ChosenValue("--format", formatValue, ExportFormats);
+    } else {
+      options.listingFormat = ChosenValue("--format", formatValue, ListingFormats, std::string(" with ") + rule.name);
+    }
   }
-  if (command == "export" && !options.format.empty() && !OneOf(options.format, Formats)) {
-    throw UsageError("--format takes " + Choices(Formats));
+  if (given.count(Option::From) != 0) {
+    if (command == Command::Import) {
+      options.from = ChosenValue("--from", fromValue, ImportFormats, " with import");
+    } else {
+      if (fromValue.empty()) throw UsageError("--from needs a file name");
+      options.fixes = fromValue;
+    }
   }
-  if (listing && !options.format.empty() && !OneOf(options.format, ListingFormats)) {
-    throw UsageError("--format takes " + Choices(ListingFormats) + " with " + command);
+  if ((command == Command::Plot || command == Command::Report) && options.dimensions != 2) {
+    throw UsageError(std::string(rule.name) + " draws the first 2 dimensions; --dimensions belongs to analyse");
   }
-  if (options.strict && command != "check") throw UsageError("--strict belongs to check");
-  if ((subjectGiven || options.occurrence > 0) && command != "remove") {
-    throw UsageError("--subject and --occurrence belong to remove");
+  for (const auto& need : rule.needs) {
+    if (given.count(need.option) == 0) throw UsageError(std::string(rule.name) + " needs " + need.shown);
   }
-  if ((!options.fixes.empty() || options.append) && command != "replace") {
-    throw UsageError("--from belongs to replace and import, --append to replace");
-  }
-  if (!options.backup.empty() && command != "remove" && command != "replace") {
-    throw UsageError("--backup belongs to remove and replace");
-  }
-  if (options.allowDuplicateIds && command != "merge") throw UsageError("--allow-duplicate-ids belongs to merge");
-  if (options.skipBad && command != "check" && command != "export" && command != "aggregate" && command != "analyse" &&
-      command != "plot" && command != "report") {
-    throw UsageError("--skip-bad belongs to export, aggregate, analyse, plot and report");
-  }
-  if (!options.output.empty() && command != "check" && command != "export" && command != "aggregate" &&
-      command != "merge" && command != "analyse" && command != "plot" && command != "import" && command != "report") {
-    throw UsageError("-o belongs to export, aggregate, merge, analyse, plot, import and report");
-  }
-  if (command == "remove" && !subjectGiven) throw UsageError("remove needs --subject ID");
-  if (command == "replace" && options.fixes.empty()) throw UsageError("replace needs --from FIXES");
-  if (command == "merge" && options.output.empty()) throw UsageError("merge needs -o OUT");
-  if ((!options.measure.empty() || topGiven) && command != "aggregate") {
-    throw UsageError("--measure and --top belong to aggregate");
-  }
-  if ((!options.kind.empty() || pictureGiven) && command != "plot") throw UsageError("--kind, --width and --height belong to plot");
-  if (command == "plot" && options.kind.empty()) throw UsageError("plot needs --kind " + Choices(PictureKinds));
-  if (command == "plot" && options.output.empty()) throw UsageError("plot needs -o FILE.svg, FILE.pdf or FILE.png");
-  if (command == "plot" && options.dimensions != 2) throw UsageError("plot draws the first 2 dimensions; --dimensions belongs to analyse");
-  if (command == "report" && options.output.empty()) throw UsageError("report needs -o FILE.html");
-  if (command == "report" && options.dimensions != 2) {
-    throw UsageError("report draws the first 2 dimensions; --dimensions belongs to analyse");
-  }
-  if (analysisGiven && command != "analyse" && command != "plot" && command != "report") {
-    throw UsageError("--dimensions, --clusters, --bootstrap, --seed and --leave-out-stimuli-without-data belong to analyse");
-  }
-  if (command == "check" && (options.skipBad || !options.output.empty())) {
-    throw UsageError("check takes no -o or --skip-bad");
-  }
-  if (command == "export" && options.format.empty()) throw UsageError("export needs --format " + Choices(Formats));
-  if (command == "export" && options.format == "matrices" && options.output.empty()) {
+  if (command == Command::Export && options.exportFormat == ExportFormat::Matrices && options.output.empty()) {
     throw UsageError("--format matrices needs -o DIRECTORY");
   }
-  if (command == "aggregate" && options.measure.empty()) {
-    throw UsageError("aggregate needs --measure " + Choices(Measures));
-  }
-  if (options.stimuli != 0 && command != "import") throw UsageError("--stimuli belongs to import");
-  if (!options.labels.empty() && command != "export" && command != "aggregate" && command != "import" &&
-      command != "plot" && command != "report") {
-    throw UsageError("--labels belongs to export, aggregate, import, plot and report");
-  }
-  if (command == "import" && options.from.empty()) throw UsageError("import needs --from " + Choices(ImportFormats));
-  if (command == "import" && (options.output.empty() || options.skipBad)) {
-    throw UsageError("import needs -o OUT and takes no --skip-bad");
-  }
+
   if (options.inputs.empty()) throw UsageError("no input given (a file name, or - for the standard input)");
   if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1) {
     throw UsageError("the standard input can be read only once");
   }
-  if (command == "compare" && options.inputs.size() != 2) throw UsageError("compare takes two data sets, A and B");
-  if ((command == "remove" || command == "replace") && (options.inputs.size() != 1 || options.inputs[0] == "-")) {
-    throw UsageError(command + " takes one data set file");
+  if (command == Command::Compare && options.inputs.size() != 2) {
+    throw UsageError("compare takes two data sets, A and B");
   }
-  if (command == "merge" && options.inputs.size() < 2) throw UsageError("merge takes two data sets or more");
+  if ((command == Command::Remove || command == Command::Replace) &&
+      (options.inputs.size() != 1 || options.inputs[0] == "-")) {
+    throw UsageError(std::string(rule.name) + " takes one data set file");
+  }
+  if (command == Command::Merge && options.inputs.size() < 2) throw UsageError("merge takes two data sets or more");
   return options;
 }
 

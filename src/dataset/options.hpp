@@ -2,24 +2,38 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "dataset/aggregate.hpp"
+#include "dataset/import.hpp"
+#include "plot/picture_kind.hpp"
+
 namespace dataset {
 
+// The commands of varno-data; analyze is another name for analyse.
+enum class Command { Check, Export, Aggregate, Piles, Compare, Remove, Replace, Merge, Analyse, Plot, Import, Report };
+
+// export --format.
+enum class ExportFormat { Long, Matrices, Dl, Piles, PileList };
+
+// piles and compare: the text for reading, or --format csv.
+enum class ListingFormat { Text, Csv };
+
 struct DataOptions {
-  std::string command;  // check, export, aggregate, piles, compare, remove, replace, merge,
-                        // analyse, plot or report; empty with --help or --version alone
-  std::string format;   // export: long, matrices or dl; piles and compare: csv
-  std::string measure;  // aggregate: count, proportion or dissimilarity
+  std::optional<Command> command;  // none with --help or --version alone
+  ExportFormat exportFormat = ExportFormat::Long;
+  ListingFormat listingFormat = ListingFormat::Text;
+  Measure measure = Measure::Proportion;  // aggregate
   int top = 0;          // aggregate: pairs to list each way, 0 for none
   int dimensions = 2;   // analyse: axes of the scaling
   int clusters = 0;     // analyse: K groups whose stability is measured, 0 for none
   int bootstrap = 1000; // analyse: resamples, 0 for none
   std::uint64_t seed = 1;
   bool leaveOutStimuliWithoutData = false;  // analyse: drop the stimuli of pairs nobody placed
-  std::string kind;     // plot: map, dendrogram or heatmap
+  plot::PictureKind kind = plot::PictureKind::Map;  // plot
   int width = 0;        // plot: the page's size, 0 for the size that suits the stimuli
   int height = 0;
   std::string output;   // -o: a file, or the directory of the matrices; empty for standard output
@@ -35,7 +49,7 @@ struct DataOptions {
   bool version = false;
   std::vector<std::string> inputs;  // file names, "-" for the standard input
   std::string labels;   // --labels: a labels file naming the stimuli; empty for numbers
-  std::string from;     // import: piles, pilelist, cards or rows
+  ImportFormat from = ImportFormat::Piles;  // import --from
   int stimuli = 0;      // import --stimuli: the number of stimuli, 0 when not given
 };
 

@@ -85,7 +85,7 @@ void AddCsvRows(std::ostream& out, const Block& block, const Sort& sort) {
 }  // namespace
 
 int RunPiles(const DataOptions& options, DataStreams& streams) {
-  const bool csv = options.format == "csv";
+  const bool csv = options.listingFormat == ListingFormat::Csv;
   if (csv) streams.out << "subject,block,stimulus,pile\n";
   std::uint64_t problems = 0;
   ScanInputs(

@@ -12,13 +12,11 @@ int RunPlot(const DataOptions& given, DataStreams& streams) {
   if (!format) throw UsageError("plot writes .svg, .pdf or .png files; " + given.output + " names none of them");
   DataOptions options = given;
   // Only the dendrogram shows the bootstrap; the other pictures need none.
-  if (options.kind != "dendrogram") options.bootstrap = 0;
+  if (options.kind != plot::PictureKind::Dendrogram) options.bootstrap = 0;
   StudyAnalysis study;
   if (int status = AnalyseStudy(options, streams, study); status != 0) return status;
 
-  plot::PictureKind kind = options.kind == "map"          ? plot::PictureKind::Map
-                           : options.kind == "dendrogram" ? plot::PictureKind::Dendrogram
-                                                          : plot::PictureKind::HeatMap;
+  const plot::PictureKind kind = options.kind;
   plot::PageSize size = plot::DefaultPageSize(kind, study.kept.size());
   if (options.width > 0) size.width = options.width;
   if (options.height > 0) size.height = options.height;

@@ -17,18 +17,21 @@ int RunCommand(const DataOptions& options, DataStreams& streams) {
   }
   // Before any command writes: a result must never take the place of what it is read from.
   RefuseOutputOverInputs(options.output, options.inputs);
-  if (options.command == "check") return RunCheck(options, streams);
-  if (options.command == "export") return RunExport(options, streams);
-  if (options.command == "piles") return RunPiles(options, streams);
-  if (options.command == "compare") return RunCompare(options, streams);
-  if (options.command == "remove") return RunRemove(options, streams);
-  if (options.command == "replace") return RunReplace(options, streams);
-  if (options.command == "merge") return RunMerge(options, streams);
-  if (options.command == "analyse") return RunAnalyse(options, streams);
-  if (options.command == "plot") return RunPlot(options, streams);
-  if (options.command == "import") return RunImport(options, streams);
-  if (options.command == "report") return RunReport(options, streams);
-  return RunAggregate(options, streams);
+  switch (*options.command) {
+    case Command::Check: return RunCheck(options, streams);
+    case Command::Export: return RunExport(options, streams);
+    case Command::Aggregate: return RunAggregate(options, streams);
+    case Command::Piles: return RunPiles(options, streams);
+    case Command::Compare: return RunCompare(options, streams);
+    case Command::Remove: return RunRemove(options, streams);
+    case Command::Replace: return RunReplace(options, streams);
+    case Command::Merge: return RunMerge(options, streams);
+    case Command::Analyse: return RunAnalyse(options, streams);
+    case Command::Plot: return RunPlot(options, streams);
+    case Command::Import: return RunImport(options, streams);
+    case Command::Report: return RunReport(options, streams);
+  }
+  return 2;
 }
 
 }  // namespace

@@ -8,10 +8,9 @@
 
 #include "plot/canvas.hpp"
 #include "plot/picture_inputs.hpp"
+#include "plot/picture_kind.hpp"
 
 namespace plot {
-
-enum class PictureKind { Map, Dendrogram, HeatMap };
 
 // A page on which the picture of `stimuli` stimuli is readable: the dendrogram grows
 // tall and the heat map large with the number of stimuli.

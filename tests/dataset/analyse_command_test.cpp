@@ -64,8 +64,8 @@ TEST(AnalyseCommand, BadOptionsAreUsageErrors) {
       {{"analyse", "--clusters", "three", "x.dat"}, "--clusters takes a whole number"},
       {{"analyse", "--bootstrap", "-1", "x.dat"}, "--bootstrap takes a whole number"},
       {{"analyse", "--seed", "1.5", "x.dat"}, "--seed takes a whole number"},
-      {{"aggregate", "--measure", "count", "--seed", "3", "x.dat"}, "belong to analyse"},
-      {{"check", "--leave-out-stimuli-without-data", "x.dat"}, "belong to analyse"},
+      {{"aggregate", "--measure", "count", "--seed", "3", "x.dat"}, "--seed belongs to analyse, plot and report"},
+      {{"check", "--leave-out-stimuli-without-data", "x.dat"}, "--leave-out-stimuli-without-data belongs to analyse"},
   };
   for (const auto& [arguments, reason] : cases) {
     ProgramRun run = RunDataProgramWith(arguments);

@@ -153,6 +153,34 @@ TEST(DataProgram, UsageAndFileErrorsExitWithTwo) {
   }
 }
 
+// Each command takes only its own options and refuses to run without the ones it needs;
+// the message names the option and every command that takes it.
+TEST(DataProgram, UsageErrorsNameTheOptionAndTheCommandsThatTakeIt) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"check", "--labels", "n.txt", "x.dat"}, "--labels belongs to export, aggregate, import, plot and report"},
+      {{"check", "-o", "out.txt", "x.dat"}, "-o belongs to export, aggregate, merge, analyse, import, plot and report"},
+      {{"compare", "--skip-bad", "a.dat", "b.dat"}, "--skip-bad belongs to export, aggregate, analyse, plot and report"},
+      {{"piles", "--from", "f.dat", "x.dat"}, "--from belongs to replace and import"},
+      {{"analyze", "--strict", "x.dat"}, "--strict belongs to check"},
+      {{"merge", "--backup", "old.dat", "a.dat", "b.dat"}, "--backup belongs to remove and replace"},
+      {{"piles", "--format", "long", "x.dat"}, "--format takes csv with piles"},
+      {{"export", "--format", "csv", "x.dat"}, "--format takes long|matrices|dl|piles|pilelist"},
+      {{"merge", "a.dat", "b.dat"}, "merge needs -o OUT"},
+      {{"import", "--from", "rows", "in.csv"}, "import needs -o OUT"},
+      {{"replace", "x.dat"}, "replace needs --from FIXES"},
+      {{"aggregate", "--top", "3", "x.dat"}, "aggregate needs --measure count|proportion|dissimilarity"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run = RunDataProgramWith(c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.says;
+    EXPECT_EQ(run.err, "varno-data: " + c.says + "\nTry varno-data --help.\n");
+  }
+}
+
 // Reads the long CSV back: (block, row, column) -> code text and status, and the subject
 // and form of each block.
 struct LongExport {

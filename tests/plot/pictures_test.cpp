@@ -121,7 +121,7 @@ TEST(PlotCommand, RefusesWhatItCannotDrawAndWritesNothing) {
       {{"plot", "--kind", "map", "-o", scratch.Path("out.txt"), data}, "names none of them"},
       {{"plot", "--kind", "map", "--width", "0", "-o", svg, data}, "--width takes a whole number"},
       {{"plot", "--kind", "map", "--height", "40000", "-o", svg, data}, "go up to 32000"},
-      {{"check", "--kind", "map", data}, "--kind, --width and --height belong to plot"},
+      {{"check", "--kind", "map", data}, "--kind belongs to plot"},
   };
   for (const auto& c : cases) {
     ProgramRun run = RunDataProgramWith(c.arguments);

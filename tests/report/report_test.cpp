@@ -205,7 +205,7 @@ TEST(ReportCommand, BadUsageIsRefused) {
   const Case cases[] = {
       {{"report", "x.dat"}, "report needs -o FILE.html"},
       {{"report", "--dimensions", "3", "-o", "r.html", "x.dat"}, "--dimensions belongs to analyse"},
-      {{"report", "--kind", "map", "-o", "r.html", "x.dat"}, "belong to plot"},
+      {{"report", "--kind", "map", "-o", "r.html", "x.dat"}, "--kind belongs to plot"},
   };
   for (const auto& [arguments, reason] : cases) {
     ProgramRun run = RunDataProgramWith(arguments);
