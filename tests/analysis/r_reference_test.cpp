@@ -46,7 +46,8 @@ put('cophenetic', as.matrix(co)); put('copcor', cor(as.dist(d), co))
 put('cuts', sapply(1:n, function(k) cutree(h, k)))
 )";
 
-// Every figure of the scaling and the tree against R's, at the issue's tolerances.
+// Every figure of the scaling and the tree against R's, within the tolerance stated at
+// each comparison.
 void ExpectAsR(const SquareMatrix& dissimilarity, const RNumbers& r) {
   const int n = dissimilarity.size;
   analysis::Scaling scaling = analysis::ClassicalScaling(dissimilarity, Axes);
