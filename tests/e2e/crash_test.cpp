@@ -129,16 +129,9 @@ TEST(Crash, EverySubjectIsWholeOrAbsentAfterTheNextStartAndTheUserIsToldWhich) {
 
     // The next start: the note, if any, before the first subject.
     PtyTerminal terminal(LaunchOptions{.directory = directory.Path()});
-    ASSERT_TRUE(TypeSteps(terminal, {
-        {"Welcome to VARNO, Version 2.0", 11, "\r"},
-        {"Do you wish to use default settings?", 10, "N\r"},
-        {"How many stimuli do you have", 1, "60\r"},
-        {"(min. of 2; max. of 25)?", 4, "25\r"},
-        {"(min. of 2; max. of 25)?", 7, "2\r"},
-        {"Are the piles ranked for similarity (Y/N)?", 9, "Y\r"},
-        {"DOS file name):  VARNO.DAT", 12, "\r"},
-        {"Do you wish to save these settings as default?", 14, "N\r"},
-    }));
+    std::vector<Step> settings = OwnSettingsSteps({.stimuli = 60, .maxPiles = 25, .minPiles = 2, .ranked = true});
+    settings.pop_back();  // a note may come before the question for the id
+    ASSERT_TRUE(TypeSteps(terminal, settings));
     ASSERT_TRUE(terminal.WaitUntil([&] {
       return terminal.Shows("Enter subject number/id") || terminal.Shows("Press <enter> to continue.");
     })) << terminal.Dump();
@@ -177,16 +170,10 @@ TEST(Crash, EverySubjectIsWholeOrAbsentAfterTheNextStartAndTheUserIsToldWhich) {
 // one more line says in words which file failed and why.
 TEST(RunTimeError, IsExplainedInWordsAfterTheTerminalIsRestored) {
   PtyTerminal terminal;
-  ASSERT_TRUE(TypeSteps(terminal, {
-      {"Welcome to VARNO, Version 2.0", 11, "\r"},
-      {"Do you wish to use default settings?", 10, "N\r"},
-      {"How many stimuli do you have", 1, "5\r"},
-      {"(min. of 2; max. of 5)?", 4, "2\r"},
-      {"(min. of 2; max. of 2)?", 7, "2\r"},
-      {"Are the piles ranked for similarity (Y/N)?", 9, "N\r"},
-      {"DOS file name):  VARNO.DAT", 12, "nodir/x.dat\r"},
-      {"Do you wish to save these settings as default?", 14, "N\r"},
-  }));
+  std::vector<Step> settings =
+      OwnSettingsSteps({.stimuli = 5, .maxPiles = 2, .minPiles = 2, .ranked = false, .dataSet = "nodir/x.dat"});
+  settings.pop_back();  // the program stops before it asks for an id
+  ASSERT_TRUE(TypeSteps(terminal, settings));
   auto ending = terminal.WaitForExit();
   ASSERT_TRUE(ending && ending->exited) << terminal.Dump();
   EXPECT_EQ(ending->code, 3);

@@ -275,7 +275,7 @@ std::vector<Step> OwnSettingsSteps(const OwnSettings& settings) {
       {"(min. of 2; max. of " + pileCap + ")?", 4, std::to_string(settings.maxPiles) + "\r"},
       {"(min. of 2; max. of " + std::to_string(settings.maxPiles) + ")?", 7, std::to_string(settings.minPiles) + "\r"},
       {"Are the piles ranked for similarity (Y/N)?", 9, settings.ranked ? "Y\r" : "N\r"},
-      {"DOS file name):  VARNO.DAT", 12, "\r"},
+      {"DOS file name):  VARNO.DAT", 12, settings.dataSet + "\r"},
       {"Do you wish to save these settings as default?", 14, "N\r"},
       {"Enter subject number/id", 8, ""},
   };

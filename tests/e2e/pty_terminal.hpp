@@ -120,8 +120,10 @@ struct OwnSettings {
   int maxPiles;
   int minPiles;
   bool ranked;
+  std::string dataSet = {};  // typed as the data set's name; empty: Enter for VARNO.DAT
 };
 
 // From the banner to the question for the first subject's id: N to the question for
-// default settings, `settings` typed, Enter for the default data set, N to saving them.
+// default settings, `settings` typed, N to saving them. The last step only waits for
+// that question; a session that stops or asks something before it drops that step.
 std::vector<Step> OwnSettingsSteps(const OwnSettings& settings);

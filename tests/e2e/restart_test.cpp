@@ -39,22 +39,16 @@ std::string ExpectedBlock() {
 
 TEST(Restart, OnATerminalNGivesTheScreenBackAndYAsksForTheIdAgain) {
   PtyTerminal terminal;
-  ASSERT_TRUE(TypeSteps(terminal, {
-      {"Welcome to VARNO, Version 2.0", 11, "\r"},
-      {"Do you wish to use default settings?", 10, "N\r"},
-      {"How many stimuli do you have", 1, "10\r"},
-      {"(min. of 2; max. of 10)?", 4, "4\r"},
-      {"(min. of 2; max. of 4)?", 7, "2\r"},
-      {"Are the piles ranked for similarity (Y/N)?", 9, "N\r"},
-      {"DOS file name):  VARNO.DAT", 12, "\r"},
-      {"Do you wish to save these settings as default?", 14, "N\r"},
-      {"Enter subject number/id", 8, "12\r"},
+  std::vector<Step> steps = OwnSettingsSteps({.stimuli = 10, .maxPiles = 4, .minPiles = 2, .ranked = false});
+  steps.back().keys = "12\r";
+  steps.insert(steps.end(), {
       {"How many piles did subject 12 make?", 11, "3\r"},  // one pile too many
       {"Input entries for pile # 1 out of 3", 1, FirstPile.c_str()},
       {"Input entries for pile # 2 out of 3", 1, SecondPile.c_str()},
       {"Input entries for pile # 3 out of 3", 1, "X\r"},
       {"ERROR!  No stimuli have been entered for this pile!", 6, "\r"},
-  }));
+  });
+  ASSERT_TRUE(TypeSteps(terminal, steps));
   ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Row(6).empty(); })) << terminal.Dump();
   EXPECT_EQ(terminal.Row(3), "         Ctrl-R starts this subject again.");
   terminal.Send("7");  // an answer begun
