@@ -14,6 +14,7 @@
 
 #include "console/append_journal.hpp"
 #include "console/cp437.hpp"
+#include "console/directories.hpp"
 #include "console/file_lock.hpp"
 
 namespace {
@@ -27,14 +28,6 @@ constexpr int MostLinksFollowed = 40;
 std::string SystemName(std::string_view name) {
   BoundedText<TextFile::NameCapacity> cut(name);
   return NameForFileSystem(cut.View());
-}
-
-// The directory that would hold `path`: "." for a bare name, "/" for one at the root.
-std::string DirectoryOf(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string_view::npos) return ".";
-  if (slash == 0) return "/";
-  return std::string(path.substr(0, slash));
 }
 
 // Whether the directory that would hold `path` exists.
@@ -101,17 +94,6 @@ int SyncDescriptor(int descriptor) {
     if (errno != EINTR) return errno;
   }
   return 0;
-}
-
-// Makes the entries of the folder that holds `path` (a new file, a removed journal)
-// last through a crash; the errno, or 0.
-int SyncDirectoryOf(const std::string& path) {
-  const int directory = OpenRetrying(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-  if (directory < 0) return errno;
-  const int error = SyncDescriptor(directory);
-  ::close(directory);
-  // Some file systems cannot sync a folder; their entries are as safe as they get.
-  return error == EINVAL || error == EBADF ? 0 : error;
 }
 
 // Writes all of `bytes` at `offset`; the errno, 0, or -1 when a write stored nothing.

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 
+#include "console/directories.hpp"
 #include "console/textfile.hpp"
 
 namespace {
@@ -48,17 +48,6 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// Flushes the directory that holds `path`, so that the rename survives a power cut.
-// Some file systems cannot sync a directory; the file itself is on storage already.
-void SyncDirectoryOf(const std::string& path) {
-  std::filesystem::path directory = std::filesystem::path(path).parent_path();
-  if (directory.empty()) directory = ".";
-  const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return;
-  (void)::fsync(descriptor);
-  ::close(descriptor);
-}
-
 }  // namespace
 
 void WriteFileWhole(std::string_view name, std::string_view content, const std::source_location& where) {
@@ -91,5 +80,6 @@ void WriteFileWhole(std::string_view name, std::string_view content, const std::
   if (const int error = file.Close(); error != 0) RuntimeErrorStop(IoStatus(error), where);
   if (::rename(file.Path().c_str(), path.c_str()) != 0) RuntimeErrorStop(IoStatus(errno), where);
   file.Placed();
-  SyncDirectoryOf(path);
+  // The rename is done; flushing its directory only makes it survive a power cut sooner.
+  (void)SyncDirectoryOf(path);
 }

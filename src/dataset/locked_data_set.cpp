@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "console/directories.hpp"
 #include "console/file_lock.hpp"
 #include "dataset/input_scan.hpp"
 #include "dataset/output_file.hpp"
@@ -13,13 +14,6 @@
 namespace dataset {
 
 namespace {
-
-// The directory that holds `path`, for the fsync that makes its renames last.
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // Writes all of `bytes`; false with errno set when a write fails.
 bool WriteAll(int descriptor, const std::string& bytes) {
@@ -107,12 +101,10 @@ void LockedDataSet::Replace(const std::string& contents, const std::string& back
     ::unlink(backupPath.c_str());
     throw error;
   }
-  const int directory = ::open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory < 0 || ::fsync(directory) != 0) {
-    if (directory >= 0) ::close(directory);
+  if (const int error = SyncDirectoryOf(path_); error != 0) {
+    errno = error;
     throw OutputError(SystemFailure("cannot flush the directory of", path_) + " (the new data set is in place)");
   }
-  ::close(directory);
 }
 
 }  // namespace dataset

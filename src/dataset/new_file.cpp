@@ -8,6 +8,8 @@
 #include <cstring>
 #include <random>
 
+#include "console/directories.hpp"
+
 namespace dataset {
 
 namespace {
@@ -38,13 +40,6 @@ std::string RandomPart() {
 
 std::string SystemFailure(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
-}
-
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 DescriptorBuffer::DescriptorBuffer(int descriptor) : descriptor_(descriptor), buffer_(BufferBytes) {
@@ -143,12 +138,8 @@ void NewFile::Close(bool toDisk) {
 
 void FlushEntry(const std::string& path) {
   // The entry is in place already; flushing its folder only makes it survive a power cut
-  // sooner, and some file systems cannot flush a folder at all.
-  int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
+  // sooner.
+  (void)SyncDirectoryOf(path);
 }
 
 void RenameIntoPlace(const std::string& from, const std::string& to) {

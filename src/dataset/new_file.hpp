@@ -95,7 +95,4 @@ void RenameIntoPlace(const std::string& from, const std::string& to);
 // Flushes the entry `path` of its folder to the disk, as far as the file system can.
 void FlushEntry(const std::string& path);
 
-// The folder part of `path` ("." when it has none).
-std::string FolderOf(const std::string& path);
-
 }  // namespace dataset

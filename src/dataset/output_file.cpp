@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/directories.hpp"
+
 namespace dataset {
 
 namespace {
@@ -21,7 +23,7 @@ bool IsDeviceName(const std::string& path) {
   struct stat status;
   if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) return true;
   char folder[PATH_MAX];
-  if (::realpath(FolderOf(path).c_str(), folder) == nullptr) return false;
+  if (::realpath(DirectoryOf(path).c_str(), folder) == nullptr) return false;
   std::string resolved = folder;
   return resolved == "/dev" || StartsWith(resolved, "/dev/") || resolved == "/proc" || StartsWith(resolved, "/proc/");
 }
@@ -98,7 +100,7 @@ void RefuseOutputOverInputs(const std::string& output, const std::vector<std::st
       throw OutputError("-o " + output + " is " + named + " (the same file); the result would take the place of its data");
     }
     struct stat folder;
-    if (S_ISDIR(target.st_mode) && input != "-" && ::stat(FolderOf(input).c_str(), &folder) == 0 &&
+    if (S_ISDIR(target.st_mode) && input != "-" && ::stat(DirectoryOf(input).c_str(), &folder) == 0 &&
         SameFile(folder, target)) {
       throw OutputError("-o " + output + " is the folder of " + named + "; the result would take the place of its data");
     }

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "console/directories.hpp"
+
 namespace dataset {
 
 namespace {
@@ -81,7 +83,7 @@ OutputFolder::OutputFolder(const std::string& path, EarlierResult earlier) : pat
   while (path_.size() > 1 && path_.back() == '/') path_.pop_back();
   ExamineEarlier(earlier);
   std::error_code ignored;
-  std::filesystem::create_directories(FolderOf(path_), ignored);  // a failure shows in the mkdir below
+  std::filesystem::create_directories(DirectoryOf(path_), ignored);  // a failure shows in the mkdir below
   building_ = CreateFreshBeside(path_, [](const std::string& candidate) { return ::mkdir(candidate.c_str(), 0777) == 0; });
 }
 
