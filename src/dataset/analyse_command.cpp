@@ -36,11 +36,7 @@ SubjectSort AnalysedSort(const Block& block, std::vector<Problem>& problems) {
     problems.insert(problems.end(), sort.problems.begin(), sort.problems.end());
     return analysed;
   }
-  analysed.pileOf.assign(static_cast<std::size_t>(block.stimulusCount), 0);
-  for (int stimulus = 1; stimulus <= block.stimulusCount; ++stimulus) {
-    const int pile = sort.pileOf[static_cast<std::size_t>(stimulus)];
-    if (pile != NoPile) analysed.pileOf[static_cast<std::size_t>(stimulus - 1)] = pile + 1;
-  }
+  analysed.pileOf = NumberedPiles(sort);
   return analysed;
 }
 

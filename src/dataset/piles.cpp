@@ -162,4 +162,13 @@ Sort SortOfBlock(const Block& block) {
   return sort;
 }
 
+std::vector<int> NumberedPiles(const Sort& sort) {
+  std::vector<int> numbers(static_cast<std::size_t>(sort.stimulusCount), 0);
+  for (int stimulus = 1; stimulus <= sort.stimulusCount; ++stimulus) {
+    const int pile = sort.pileOf[static_cast<std::size_t>(stimulus)];
+    if (pile != NoPile) numbers[static_cast<std::size_t>(stimulus - 1)] = pile + 1;
+  }
+  return numbers;
+}
+
 }  // namespace dataset

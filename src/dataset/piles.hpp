@@ -41,6 +41,10 @@ struct Sort {
   int Name(int pile) const { return piles[static_cast<std::size_t>(pile)].front(); }
 };
 
+// The piles of `sort` numbered 1..k in the order of their names, stimulus s at [s - 1];
+// 0 for a stimulus without a pile: the numbering the exports and the analysis use.
+std::vector<int> NumberedPiles(const Sort& sort);
+
 // "9 stimuli, unranked": what must agree between blocks of one study.
 std::string ShapeText(const Sort& sort);
 

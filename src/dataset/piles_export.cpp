@@ -19,12 +19,8 @@ std::vector<std::uint8_t> PileNumbers(const Block& block) {
     throw InputError("block " + std::to_string(block.number) + " (subject " + Quoted(block.subjectId) + "), line " +
                      std::to_string(sort.problems.front().line) + ": " + sort.problems.front().message);
   }
-  std::vector<std::uint8_t> numbers(static_cast<std::size_t>(block.stimulusCount), 0);
-  for (int s = 1; s <= block.stimulusCount; ++s) {
-    const int pile = sort.pileOf[static_cast<std::size_t>(s)];
-    if (pile != NoPile) numbers[static_cast<std::size_t>(s - 1)] = static_cast<std::uint8_t>(pile + 1);
-  }
-  return numbers;
+  const std::vector<int> numbers = NumberedPiles(sort);
+  return std::vector<std::uint8_t>(numbers.begin(), numbers.end());
 }
 
 void AppendPile(std::string& line, std::uint8_t pile) {
